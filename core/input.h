@@ -1,0 +1,25 @@
+// Frame end, input sampling, and the menu latch protocol.
+#pragma once
+
+#include <cstdint>
+
+// Runs the sound cooldowns, pumps the window's messages, presents the frame,
+// clears the next one and holds the frame to at least 17 ms. 0, or -1 once
+// the window has been closed.
+int EndFrame();
+
+// Samples keyboard and pad into KeyHold / PadHold and returns the ActionFlags.
+int ReadInput();
+// ReadInput, and in normal play the byte is stored at ReplayBuffer[ReplayPosition].
+int ReadAndRecordInput();
+// The first held key of the configuration screen's fixed list, or 0.
+int FirstHeldKey();
+
+// Whether a bound key or pad bit is held; bindings outside 0..255 / 0..15 never are.
+bool KeyHeld(int32_t code);
+bool PadHeld(int32_t bit);
+
+// Menu latches: clears each latch whose action is not held in `flags`.
+void ReleaseMenuLatches(int flags);
+// Sets every latch from one sample (start-up).
+void SampleMenuLatches(int flags);

@@ -1,0 +1,16 @@
+// The outer loop of screens, a game's set-up, its stage loop and its end.
+#pragma once
+
+#include "playfield/stage_controller.h"
+
+// One pass of the outer loop after another, until the program is to end.
+void RunOuterLoop();
+
+// The parts of one game, callable on their own by tests and tools.
+void SetUpGame();
+void RunStageLoop();
+void EndGame();
+
+// The stage's controllers while a stage runs (made at its start, deleted after it).
+extern StageController* StageControllers[4];
+extern int StageControllerCount;

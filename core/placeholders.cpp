@@ -1,0 +1,104 @@
+// Stand-ins for routines that later work replaces: each has the least body
+// that keeps the loops running. Remove a stand-in when its real routine lands.
+#include <cstdint>
+
+#include "core/angles.h"
+#include "core/font.h"
+#include "core/globals.h"
+#include "core/managers.h"
+#include "core/record_files.h"
+#include "core/rules.h"
+#include "core/sound.h"
+#include "core/sprites.h"
+#include "frontend/screens.h"
+#include "platform/DxLib.h"
+#include "playfield/draw_stage.h"
+#include "playfield/player.h"
+#include "playfield/stage_controller.h"
+#include "playfield/weapons.h"
+
+// --- sound ---
+void LoadSoundEffects() {}
+void PlaySoundEffect(int) {}
+void TickSoundCooldowns() {}
+void LoadMusicSet(int) {}
+void PlayMusicSlot(int) {}
+
+// --- font ---
+int32_t FontGlyphs[128] = {};
+void DrawFontText(int, int, const char*) {}
+
+// --- angles and rules ---
+void BuildTrigTables() {}
+int32_t ToScreenX(int32_t x) { return x + 327680; }
+int32_t ToScreenY(int32_t y) { return y + 229376; }
+void DamagePlayer(GameObject*, int32_t, EntityList*) {}
+
+// --- record files ---
+void ReadRecordFiles() {}
+void ReadRotationFile() {}
+void ReadBindingFiles() {}
+void WriteBindingFiles() {}
+void WriteHighScoreFile(int) {}
+
+// --- pictures ---
+void LoadCommonGraphics() {}
+void LoadStageGraphics(int) {}
+void FreeStageGraphics() {}
+
+// --- play field ---
+void UpdatePlayer() { StageFrame += 1; }
+void ComputeChargeTimes() {}
+void DrawStage() {}
+
+void StageController::Init(SceneryEntityList* sceneryList, SceneryEntityList* previousList,
+                           EntityList* debris, int16_t layer) {
+  ownList = sceneryList;
+  prevLayerList = previousList;
+  debrisList = debris;
+  stageObjectList = nullptr;
+  layerIndex = layer;
+  for (auto& c : counters) c = 0;
+}
+void StageController::InitStage3(SceneryEntityList* sceneryList, SceneryEntityList* previousList,
+                                 EntityList* debris, int16_t layer, EntityList* stageObjects) {
+  Init(sceneryList, previousList, debris, layer);
+  stageObjectList = stageObjects;
+}
+void StageController::InitStage4To7(SceneryEntityList* sceneryList,
+                                    SceneryEntityList* previousList, EntityList* debris,
+                                    int16_t layer, EntityList* stageObjects) {
+  Init(sceneryList, previousList, debris, layer);
+  stageObjectList = stageObjects;
+}
+void StageController::UpdateStage1() {}
+void StageController::UpdateStage2() {}
+void StageController::UpdateStage3() {}
+void StageController::UpdateStage4() {}
+void StageController::UpdateStage5() {}
+void StageController::UpdateStage6() {}
+void StageController::UpdateStage7() {}
+
+// --- managers ---
+void BossManager::Update(int) {}
+void EnemyManager::Update() {}
+void ShotManager::Update() {}
+void EnemyBulletManager::Update() {}
+void DebrisManager::Update() {}
+void ItemManager::Update() {}
+void PopupManager::Update() {}
+void FlashManager::Update() {}
+void CutsceneManager::Update() {}
+
+// --- screens ---
+void ShowLogos() {}
+void PlayOpeningDemo() {}
+// Until the title menu exists, a normal game starts at once.
+void RunTitleMenu() {
+  GameMode = 0;
+  Stage = 1;
+}
+void ShowResultScreen() {}
+void ShowNewEmblems() {}
+void PlayIntermission() {}
+void PlayEnding() {}

@@ -1,0 +1,62 @@
+// The platform's own interface for tests and tools (never used by the game):
+// headless mode, a virtual clock, scripted input, and read-back of frames.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform_test {
+
+// Call before DxLib_Init: SDL's dummy video and audio drivers, a software
+// renderer, no window on screen. Must be set for every test run.
+void UseHeadless(bool headless);
+bool IsHeadless();
+
+// Virtual millisecond clock: GetNowCount returns it and every read advances
+// it by one millisecond, so pacing loops end at once without real waiting.
+void UseVirtualClock(bool on);
+void AdvanceClock(int milliseconds);
+
+// Drawing can be switched off (every draw call is still counted); for benchmarks.
+void SetRasterize(bool on);
+std::uint64_t DrawCallCount();
+
+// Scripted input, used instead of the devices while headless.
+void SetKey(int dikCode, bool down);
+void SetPad(int mask);
+void ReleaseAll();
+
+// Answer the next MessageBoxA calls return while headless (IDNO by default).
+void SetMessageBoxAnswer(int answer);
+// The caption and text of the last message box asked.
+std::string LastMessageBoxCaption();
+
+// The window reports a close (ProcessMessage -1) once this many frames have
+// been presented; 0 or below: never.
+void CloseWindowAfterFrames(int frames);
+void CloseWindowNow();
+
+// Called at every ScreenFlip with the number of frames presented so far
+// (1 for the first); tests set keys or inspect the game here.
+void SetFrameHook(std::function<void(int frame)> hook);
+
+int PresentedFrames();
+
+// The 640 x 480 pixels of the last presented frame, 0xRRGGBB per pixel, row by row.
+std::vector<std::uint32_t> LastFramePixels();
+// The current (not yet presented) draw screen.
+std::vector<std::uint32_t> DrawScreenPixels();
+// Writes the last presented frame as a PNG file; false on failure.
+bool SaveLastFramePng(const std::string& path);
+
+// Sound introspection: whether a handle sounds now, and how often it was started.
+bool SoundIsPlaying(int handle);
+int SoundPlayCount(int handle);
+
+// Drops all platform state (handles, input, clock, close request) so the next
+// DxLib_Init starts fresh; handle numbers still never repeat.
+void Reset();
+
+}  // namespace platform_test

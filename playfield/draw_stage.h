@@ -1,0 +1,4 @@
+// The one drawing pass of a stage frame.
+#pragma once
+
+void DrawStage();

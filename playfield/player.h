@@ -1,0 +1,5 @@
+// The player's update: scroll and timeline, input or playback, movement,
+// aim, charge and weapons.
+#pragma once
+
+void UpdatePlayer();

@@ -1,0 +1,4 @@
+// The player's weapons and the charge gauge.
+#pragma once
+
+void ComputeChargeTimes();
