@@ -9,7 +9,6 @@
 #include "core/record_files.h"
 #include "core/rules.h"
 #include "core/sound.h"
-#include "core/sprites.h"
 #include "frontend/screens.h"
 #include "platform/DxLib.h"
 #include "playfield/draw_stage.h"
@@ -40,11 +39,6 @@ void ReadRotationFile() {}
 void ReadBindingFiles() {}
 void WriteBindingFiles() {}
 void WriteHighScoreFile(int) {}
-
-// --- pictures ---
-void LoadCommonGraphics() {}
-void LoadStageGraphics(int) {}
-void FreeStageGraphics() {}
 
 // --- play field ---
 void UpdatePlayer() { StageFrame += 1; }
