@@ -1,0 +1,22 @@
+// Sound inside the platform layer: what the rest of the layer (start-up,
+// shut-down, test reset) and the layer's own tests need from platform/sound.cpp.
+#pragma once
+
+// Frees every sound and closes the audio device; DxLib_End calls it last.
+// The next sound call opens the device again.
+void ShutDownSound();
+
+// For platform_test::Reset: frees every sound, closes the device and forgets
+// any forced driver; handle numbers still never repeat.
+void ResetSoundForTests();
+
+// Tests: the audio driver to open instead of the usual one (nullptr: the
+// usual one). A name SDL does not know makes the device fail to open, which
+// is how the tests reach the silent mode.
+void UseAudioDriverForTests(const char* driver);
+
+// The mixer's 0..128 volume for a volume on the 0..10000 scale.
+int MixerVolumeFor(int volume);
+
+// Tests: how many copies of an effect handle sound now (music: 0 or 1).
+int SoundCopiesPlaying(int handle);
