@@ -189,7 +189,7 @@ bool StartCopy(int handle, Sound& sound, int loops) {
 bool StartMusic(int handle, Sound& sound, int loops) {
   Mix_HaltMusic();  // never wait for a fade of the track before
   MusicOwner = 0;
-  Mix_VolumeMusic(MixerVolumeFor(sound.volume));
+  Mix_VolumeMusic(platform::MixerVolumeFor(sound.volume));
   if (Mix_PlayMusic(sound.music, loops) != 0) return false;
   MusicOwner = handle;
   return true;
@@ -197,7 +197,7 @@ bool StartMusic(int handle, Sound& sound, int loops) {
 
 }  // namespace
 
-int MixerVolumeFor(int volume) {
+int platform::MixerVolumeFor(int volume) {
   // Hundredths of a decibel below full: 10000 is full, 8000 is -20 dB (a
   // tenth of the amplitude), so the effects sit below the music.
   volume = std::clamp(volume, 0, 10000);
@@ -250,9 +250,9 @@ int SetVolumeSoundMem(int volumePal, int soundHandle) {
   Sound* sound = Find(soundHandle);
   if (sound == nullptr) return -1;
   sound->volume = std::clamp(volumePal, 0, 10000);
-  if (sound->chunk != nullptr) Mix_VolumeChunk(sound->chunk, MixerVolumeFor(sound->volume));
+  if (sound->chunk != nullptr) Mix_VolumeChunk(sound->chunk, platform::MixerVolumeFor(sound->volume));
   if (sound->music != nullptr && MusicOwner == soundHandle)
-    Mix_VolumeMusic(MixerVolumeFor(sound->volume));
+    Mix_VolumeMusic(platform::MixerVolumeFor(sound->volume));
   return 0;
 }
 
@@ -299,6 +299,8 @@ int DeleteSoundMem(int soundHandle, int) {
   return 0;
 }
 
+namespace platform {
+
 void ShutDownSound() {
   FreeAll();
   if (Audio == AudioState::Open) {
@@ -328,6 +330,8 @@ int SoundCopiesPlaying(int handle) {
   PruneCopies(handle, *sound);
   return static_cast<int>(sound->copies.size());
 }
+
+}  // namespace platform
 
 namespace platform_test {
 

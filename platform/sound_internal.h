@@ -1,9 +1,11 @@
-// Sound inside the platform layer: what the rest of the layer (start-up,
-// shut-down, test reset) and the layer's own tests need from platform/sound.cpp.
+// Sound inside the platform layer: the hooks the system calls use, and what
+// the layer's own tests need from platform/sound.cpp.
 #pragma once
 
-// Frees every sound and closes the audio device; DxLib_End calls it last.
-// The next sound call opens the device again.
+namespace platform {
+
+// Frees every sound and closes the audio device; DxLib_End calls it. The
+// next sound call opens the device again.
 void ShutDownSound();
 
 // For platform_test::Reset: frees every sound, closes the device and forgets
@@ -20,3 +22,5 @@ int MixerVolumeFor(int volume);
 
 // Tests: how many copies of an effect handle sound now (music: 0 or 1).
 int SoundCopiesPlaying(int handle);
+
+}  // namespace platform

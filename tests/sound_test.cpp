@@ -3,7 +3,6 @@
 // so the real decoders run. The dummy driver mixes in real time: a 0.3 s
 // track ends after about 0.3 s of wall time, so the tracks are kept short.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <vorbis/vorbisenc.h>
 
 #include <chrono>
@@ -21,6 +20,7 @@
 #include "platform/DxLib.h"
 #include "platform/PlatformTest.h"
 #include "platform/sound_internal.h"
+#include "tests/test_support.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -143,25 +143,15 @@ void Frame() { std::this_thread::sleep_for(17ms); }
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform_test::UseHeadless(true);
-    previous_ = fs::current_path();
-    char name[] = "/tmp/korven-sound-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    folder_ = name;
-    fs::current_path(folder_);
+    testsupport::UseHeadlessPlatform();
     fs::create_directory("data");
     for (int i = 0; i < 40; ++i) SoundHandles[i] = SoundCooldownFrames[i] = SoundCooldowns[i] = 0;
     for (int i = 0; i < 4; ++i) MusicHandles[i] = MusicSlotModes[i] = 0;
     CurrentMusicSlot = -1;
   }
-  void TearDown() override {
-    ResetSoundForTests();
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
-  }
+  void TearDown() override { platform_test::Reset(); }
 
-  fs::path previous_;
-  fs::path folder_;
+  testsupport::GameFolder folder_{false};
 };
 
 // --- the platform layer --------------------------------------------------------
@@ -175,7 +165,7 @@ TEST(SoundVolume, ScaleIsHundredthsOfADecibel) {
       {10000, 128}, {9000, 40}, {8700, 29}, {8000, 13},  // -20 dB: a tenth of the amplitude
       {6000, 1},    {0, 0},     {-50, 0},   {12000, 128},
   };
-  for (const Case& c : cases) EXPECT_EQ(MixerVolumeFor(c.volume), c.mixer) << c.volume;
+  for (const Case& c : cases) EXPECT_EQ(platform::MixerVolumeFor(c.volume), c.mixer) << c.volume;
 }
 
 using SoundLayerTest = SoundTest;
@@ -271,13 +261,13 @@ TEST_F(SoundLayerTest, FourthPlayOfThreeBuffersRestartsTheOldestCopy) {
     at(0.5);
     PlaySoundMem(handle, DX_PLAYTYPE_BACK, TRUE);
     const double third = elapsed();
-    EXPECT_EQ(SoundCopiesPlaying(handle), 3);
+    EXPECT_EQ(platform::SoundCopiesPlaying(handle), 3);
     at(0.6);
     PlaySoundMem(handle, DX_PLAYTYPE_BACK, TRUE);
     const double fourth = elapsed();
-    EXPECT_EQ(SoundCopiesPlaying(handle), 3) << "never more than three copies";
+    EXPECT_EQ(platform::SoundCopiesPlaying(handle), 3) << "never more than three copies";
     at(1.2);
-    const int copies = SoundCopiesPlaying(handle);
+    const int copies = platform::SoundCopiesPlaying(handle);
     const double check = elapsed();
     if (third > 0.55 || fourth > 0.7 || check > 1.3) continue;
     EXPECT_EQ(copies, 3);
@@ -335,7 +325,7 @@ TEST_F(SoundLayerTest, WithoutAnAudioDeviceTheGameRunsSilent) {
   WriteOgg("data/stage1.ogg", 0.3);
   WriteOgg("data/warning.ogg", 0.3);
   WriteOgg("data/boss1.ogg", 0.3);
-  UseAudioDriverForTests("no-such-audio-driver");
+  platform::UseAudioDriverForTests("no-such-audio-driver");
   EXPECT_EQ(InitSoundMem(FALSE), 0);
 
   const int effect = LoadSoundMem("data/a.wav", 3, -1);
