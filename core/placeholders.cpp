@@ -6,7 +6,6 @@
 #include "core/font.h"
 #include "core/globals.h"
 #include "core/managers.h"
-#include "core/record_files.h"
 #include "core/rules.h"
 #include "core/sound.h"
 #include "frontend/screens.h"
@@ -15,13 +14,6 @@
 #include "playfield/player.h"
 #include "playfield/stage_controller.h"
 #include "playfield/weapons.h"
-
-// --- sound ---
-void LoadSoundEffects() {}
-void PlaySoundEffect(int) {}
-void TickSoundCooldowns() {}
-void LoadMusicSet(int) {}
-void PlayMusicSlot(int) {}
 
 // --- font ---
 int32_t FontGlyphs[128] = {};
@@ -33,12 +25,6 @@ int32_t ToScreenX(int32_t x) { return x + 327680; }
 int32_t ToScreenY(int32_t y) { return y + 229376; }
 void DamagePlayer(GameObject*, int32_t, EntityList*) {}
 
-// --- record files ---
-void ReadRecordFiles() {}
-void ReadRotationFile() {}
-void ReadBindingFiles() {}
-void WriteBindingFiles() {}
-void WriteHighScoreFile(int) {}
 
 // --- play field ---
 void UpdatePlayer() { StageFrame += 1; }
@@ -85,7 +71,12 @@ void FlashManager::Update() {}
 void CutsceneManager::Update() {}
 
 // --- screens ---
-void ShowLogos() {}
+// The logo screen ends by setting up sound and loading the effects.
+void ShowLogos() {
+  SelectMidiMode(DX_MIDIMODE_DM);
+  InitSoundMem(FALSE);
+  LoadSoundEffects();
+}
 void PlayOpeningDemo() {}
 // Until the title menu exists, a normal game starts at once.
 void RunTitleMenu() {
