@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -567,6 +569,30 @@ TEST(GeneratedData, EffectsAndMusicLoadThroughTheGame) {
   }
   DxLib_End();
   platform_test::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GeneratedData, TheGeneratorWritesTheSameBytesEveryRun) {
+  namespace fs = std::filesystem;
+  testsupport::GameFolder folder(false);
+  const std::string generator = std::string(KORVEN_BUILD_DIR) + "/tools/korven-datagen";
+  ASSERT_TRUE(testsupport::FileExists(generator));
+  ASSERT_EQ(std::system((generator + " " + folder.path()).c_str()), 0);
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(folder.file("data"))) {
+    if (!entry.is_regular_file()) continue;
+    const std::string relative = fs::relative(entry.path(), folder.path()).string();
+    EXPECT_EQ(testsupport::ReadFile(entry.path().string()),
+              testsupport::ReadFile(std::string(KORVEN_BUILD_DIR) + "/" + relative))
+        << relative;
+    ++files;
+  }
+  EXPECT_EQ(files, 81 + 39 + 19 + 1);  // pictures, effects, music and the stamp
+  for (const char* dir : {"option", "Option", "replay/easy", "replay/insane"})
+    EXPECT_TRUE(fs::is_directory(folder.file(dir))) << dir;
 }
 
 }  // namespace
