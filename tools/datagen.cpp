@@ -62,6 +62,12 @@ int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   const std::string root = argv[1];
   std::error_code ec;
+  // A data folder of the player's own (one without our marker) is left alone.
+  const fs::path data = fs::path(root) / "data";
+  if (fs::is_directory(data, ec) && !fs::is_empty(data, ec) && !fs::exists(data / ".generated", ec)) {
+    std::printf("korven-datagen: %s holds a data folder of its own; left as it is\n", data.string().c_str());
+    return 0;
+  }
   fs::create_directories(fs::path(root) / "data" / "logo", ec);
   // The game writes records, bindings and replays but never makes folders.
   for (const char* dir : {"option", "Option", "replay/easy", "replay/normal", "replay/hard", "replay/insane"})
