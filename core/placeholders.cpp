@@ -2,12 +2,9 @@
 // that keeps the loops running. Remove a stand-in when its real routine lands.
 #include <cstdint>
 
-#include "core/angles.h"
-#include "core/font.h"
 #include "core/globals.h"
 #include "core/managers.h"
 #include "core/record_files.h"
-#include "core/rules.h"
 #include "core/sound.h"
 #include "core/sprites.h"
 #include "frontend/screens.h"
@@ -23,16 +20,6 @@ void PlaySoundEffect(int) {}
 void TickSoundCooldowns() {}
 void LoadMusicSet(int) {}
 void PlayMusicSlot(int) {}
-
-// --- font ---
-int32_t FontGlyphs[128] = {};
-void DrawFontText(int, int, const char*) {}
-
-// --- angles and rules ---
-void BuildTrigTables() {}
-int32_t ToScreenX(int32_t x) { return x + 327680; }
-int32_t ToScreenY(int32_t y) { return y + 229376; }
-void DamagePlayer(GameObject*, int32_t, EntityList*) {}
 
 // --- record files ---
 void ReadRecordFiles() {}
