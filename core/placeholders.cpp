@@ -4,7 +4,6 @@
 
 #include "core/globals.h"
 #include "core/managers.h"
-#include "core/record_files.h"
 #include "core/sound.h"
 #include "core/sprites.h"
 #include "frontend/screens.h"
@@ -20,13 +19,6 @@ void PlaySoundEffect(int) {}
 void TickSoundCooldowns() {}
 void LoadMusicSet(int) {}
 void PlayMusicSlot(int) {}
-
-// --- record files ---
-void ReadRecordFiles() {}
-void ReadRotationFile() {}
-void ReadBindingFiles() {}
-void WriteBindingFiles() {}
-void WriteHighScoreFile(int) {}
 
 // --- pictures ---
 void LoadCommonGraphics() {}
