@@ -1,20 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/font.h"
 #include "platform/DxLib.h"
 #include "platform/PlatformTest.h"
+#include "tests/test_support.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 TEST(KeyNamesTest, NamedCodesAndGaps) {
   int named = 0;
@@ -55,60 +51,28 @@ uint32_t GlyphColour(int c) { return (static_cast<uint32_t>(c + 1) << 16) | 0xC8
 
 void WriteFontSheet(const std::string& path) {
   const int width = 16 * 24, height = 8 * 24;
-  const int rowBytes = width * 3;  // a multiple of 4
-  const uint32_t dataSize = static_cast<uint32_t>(rowBytes * height);
-  std::vector<uint8_t> file(54 + dataSize, 0);
-  auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&file[at], &v, 2); };
-  auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&file[at], &v, 4); };
-  file[0] = 'B';
-  file[1] = 'M';
-  put32(2, static_cast<uint32_t>(file.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, width);
-  put32(22, height);
-  put16(26, 1);
-  put16(28, 24);
-  put32(34, dataSize);
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
-    const int row = height - 1 - y;  // stored bottom-up
     for (int x = 0; x < width; ++x) {
-      const uint32_t colour = GlyphColour((y / 24) * 16 + x / 24);
-      uint8_t* p = &file[54 + static_cast<size_t>(row) * rowBytes + x * 3];
-      p[0] = colour & 0xFF;
-      p[1] = (colour >> 8) & 0xFF;
-      p[2] = (colour >> 16) & 0xFF;
+      pixels[static_cast<size_t>(y) * width + x] = GlyphColour((y / 24) * 16 + x / 24);
     }
   }
-  FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  ASSERT_EQ(std::fwrite(file.data(), 1, file.size(), f), file.size());
-  std::fclose(f);
+  testsupport::WriteBmp(path, width, height, pixels);
 }
 
 class FontPixelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "korven_font_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    const std::string sheet = (folder / "font.bmp").string();
+    const std::string sheet = folder.file("font.bmp");
     WriteFontSheet(sheet);
-    platform_test::UseHeadless(true);
-    platform_test::UseVirtualClock(true);
-    ChangeWindowMode(TRUE);
+    testsupport::UseHeadlessPlatform();
     ASSERT_EQ(DxLib_Init(), 0);
-    SetGraphMode(640, 480, 32);
-    SetDrawScreen(DX_SCREEN_BACK);
     SetTransColor(255, 0, 255);
+    SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 100);
     ASSERT_EQ(LoadDivGraph(sheet.c_str(), 128, 16, 8, 24, 24, FontGlyphs), 0);
     ClearDrawScreen();
   }
-  void TearDown() override {
-    DxLib_End();
-    platform_test::Reset();
-    fs::remove_all(folder);
-  }
+  void TearDown() override { DxLib_End(); }
 
   void Read() { pixels = platform_test::DrawScreenPixels(); }
   uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * 640 + x] & 0xFFFFFF; }
@@ -118,7 +82,7 @@ class FontPixelTest : public ::testing::Test {
     return n;
   }
 
-  fs::path folder;
+  testsupport::GameFolder folder{false};
   std::vector<uint32_t> pixels;
 };
 
