@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/random.h"
 #include "core/rules.h"
+#include "core/sound.h"
 
 namespace {
 
@@ -29,6 +30,13 @@ int DrawsBetween(uint32_t before, uint32_t after) {
   SetRandomState(saved);
   return n;
 }
+
+// Arms an effect's cooldown so that a play shows in SoundCooldowns.
+void ArmEffect(int id) {
+  SoundCooldownFrames[id] = 1;
+  SoundCooldowns[id] = 0;
+}
+bool EffectPlayed(int id) { return SoundCooldowns[id] == 1; }
 
 class RulesTest : public ::testing::Test {
  protected:
@@ -93,7 +101,9 @@ TEST_F(RulesTest, AddScoreCapAndExtends) {
     ExtendProgress = c.progress;
     ExtendsLeft = c.extendsLeft;
     player.hitPoints = c.lives;
+    ArmEffect(28);
     AddScore(c.points, &player);
+    EXPECT_EQ(EffectPlayed(28), c.livesAfter > c.lives) << c.what;  // the extend sound
     EXPECT_EQ(Score, c.scoreAfter) << c.what;
     EXPECT_EQ(ExtendProgress, c.progressAfter) << c.what;
     EXPECT_EQ(ExtendsLeft, c.extendsAfter) << c.what;
@@ -146,7 +156,9 @@ TEST_F(RulesTest, DamagePlayerOnEachShieldLevelAndLife) {
     player.work1 = 41;
     player.work2 = 42;
     const uint32_t before = RandomState();
+    ArmEffect(2);
     DamagePlayer(&player, c.damage, &debris);
+    EXPECT_EQ(EffectPlayed(2), c.lives > 0) << c.what;
     EXPECT_EQ(Shield, c.shieldAfter) << c.what;
     EXPECT_EQ(player.hitPoints, c.livesAfter) << c.what;
     EXPECT_EQ(GameRank, c.rankAfter) << c.what;
