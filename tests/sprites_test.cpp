@@ -427,6 +427,21 @@ TEST_F(SpriteLoadTest, ACutDrawsItsColoursWithMagentaTransparent) {
   }
 }
 
+TEST_F(SpriteLoadTest, GlyphSixtyFiveIsCellOneFourOfTheFontSheet) {
+  Bmp font;
+  ASSERT_TRUE(ReadBmp(FontSheetFile, font));
+  SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 255);
+  DrawBox(0, 0, 640, 480, GetColor(0, 0, 40), TRUE);
+  DrawGraph(20, 10, FontGlyphs[65], TRUE);
+  const std::vector<uint32_t> screen = platform_test::DrawScreenPixels();
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const uint32_t art = font.At(24 + x, 96 + y);
+      ASSERT_EQ(screen[static_cast<size_t>(10 + y) * 640 + 20 + x] & 0xFFFFFF, art == 0xFF00FF ? 0x000028u : art)
+          << x << "," << y;
+    }
+}
+
 // A contact sheet of every table, for people to look at: one page per group.
 TEST_F(SpriteLoadTest, ContactSheetOfEveryTable) {
   for (int stage = 0; stage <= 7; ++stage) {
