@@ -72,7 +72,7 @@ struct SpriteCut {
   Art art;
   uint32_t colour;     // main colour, 0xRRGGBB
   int16_t variant;     // frame or variant number of the art
-  int16_t param;       // art-specific (tile: opaque rows from the bottom, 0 = all)
+  int16_t param;       // depends on the art (tile: opaque rows from the bottom, 0 = all)
   bool repeat;         // the same rectangle as an earlier cut: drawn once
   const char* label;   // text shown on the picture, or nullptr
 };

@@ -8,7 +8,7 @@
 
 namespace datagen {
 
-struct ArtSpec {
+struct ArtJob {
   Art art;
   int w, h;
   uint32_t colour;
@@ -21,6 +21,6 @@ struct ArtSpec {
 };
 
 // Draws into the canvas's current cell (Canvas::SetCell), cell-local.
-void DrawArt(Canvas& cv, const ArtSpec& spec);
+void DrawArt(Canvas& cv, const ArtJob& spec);
 
 }  // namespace datagen

@@ -28,7 +28,7 @@ struct Noise {
 
 enum class Voice { Blip, Sine, Noise, Boom, Laser, Chime, Whoosh };
 
-struct EffectSpec {
+struct EffectRecipe {
   const char* file;
   Voice voice;
   double f0, f1;   // start and end frequency (noise: filter cut-off)
@@ -36,7 +36,7 @@ struct EffectSpec {
 };
 
 // Ids 1..39 in order.
-const EffectSpec kEffects[] = {
+const EffectRecipe kEffects[] = {
     {"data/hit.wav", Voice::Blip, 1800, 1100, 0.05},
     {"data/bak1.wav", Voice::Boom, 900, 60, 0.70},
     {"data/tekitama.wav", Voice::Blip, 950, 620, 0.08},
@@ -78,7 +78,7 @@ const EffectSpec kEffects[] = {
     {"data/new_mizu.wav", Voice::Whoosh, 3000, 1200, 0.40},
 };
 
-std::vector<float> Synthesise(const EffectSpec& e, uint32_t seed) {
+std::vector<float> Synthesise(const EffectRecipe& e, uint32_t seed) {
   const int n = static_cast<int>(e.seconds * kEffectRate);
   std::vector<float> out(n);
   Noise noise(seed);
@@ -173,7 +173,7 @@ bool WriteWav(const std::string& path, const std::vector<float>& samples, int ra
 
 // --- music ---------------------------------------------------------------------
 
-struct TrackSpec {
+struct TrackRecipe {
   const char* file;
   int bpm;
   int root;       // MIDI note of the key
@@ -183,7 +183,7 @@ struct TrackSpec {
   int style;      // 0 tune, 1 alarm jingle, 2 falling coda
 };
 
-const TrackSpec kTracks[] = {
+const TrackRecipe kTracks[] = {
     {"data/opdemo.ogg", 120, 57, true, 4, false, 0},
     {"data/stage1.ogg", 140, 60, false, 4, true, 0},
     {"data/stage2.ogg", 136, 62, true, 4, true, 0},
@@ -227,7 +227,7 @@ void AddNote(std::vector<float>& buf, bool wrap, double start, double length, do
   }
 }
 
-std::vector<float> Compose(const TrackSpec& t, uint32_t seed) {
+std::vector<float> Compose(const TrackRecipe& t, uint32_t seed) {
   const double beat = 60.0 / t.bpm;
   const int beats = t.bars * 4;
   std::vector<float> buf(static_cast<size_t>(beats * beat * kMusicRate), 0.0f);
@@ -343,7 +343,7 @@ bool WriteOgg(const std::string& path, const std::vector<float>& samples, int ra
 bool WriteSoundEffects(const std::string& root) {
   bool ok = true;
   uint32_t seed = 1;
-  for (const EffectSpec& e : kEffects)
+  for (const EffectRecipe& e : kEffects)
     ok = WriteWav(root + "/" + e.file, Synthesise(e, seed++), kEffectRate) && ok;
   return ok;
 }
@@ -351,7 +351,7 @@ bool WriteSoundEffects(const std::string& root) {
 bool WriteMusic(const std::string& root) {
   bool ok = true;
   int serial = 1;
-  for (const TrackSpec& t : kTracks) {
+  for (const TrackRecipe& t : kTracks) {
     ok = WriteOgg(root + "/" + t.file, Compose(t, static_cast<uint32_t>(serial) * 7919u), kMusicRate, serial) && ok;
     ++serial;
   }
