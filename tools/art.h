@@ -21,6 +21,6 @@ struct ArtJob {
 };
 
 // Draws into the canvas's current cell (Canvas::SetCell), cell-local.
-void DrawArt(Canvas& cv, const ArtJob& spec);
+void DrawArt(Canvas& cv, const ArtJob& job);
 
 }  // namespace datagen
