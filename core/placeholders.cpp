@@ -50,10 +50,6 @@ void BossManager::Update(int) {}
 void EnemyManager::Update() {}
 void ShotManager::Update() {}
 void EnemyBulletManager::Update() {}
-void DebrisManager::Update() {}
-void ItemManager::Update() {}
-void PopupManager::Update() {}
-void FlashManager::Update() {}
 void CutsceneManager::Update() {}
 
 // --- screens ---
