@@ -47,8 +47,6 @@ void LoadStageGraphics(int) {}
 void FreeStageGraphics() {}
 
 // --- play field ---
-void UpdatePlayer() { StageFrame += 1; }
-void ComputeChargeTimes() {}
 void DrawStage() {}
 
 void StageController::Init(SceneryEntityList* sceneryList, SceneryEntityList* previousList,
@@ -82,7 +80,6 @@ void StageController::UpdateStage7() {}
 // --- managers ---
 void BossManager::Update(int) {}
 void EnemyManager::Update() {}
-void ShotManager::Update() {}
 void EnemyBulletManager::Update() {}
 void DebrisManager::Update() {}
 void ItemManager::Update() {}
