@@ -15,6 +15,8 @@ const int FirstHeldKeyOrder[81] = {
     77, 71, 72, 73, 55, 78, 74, 83, 181, 156, 30, 48, 46, 32, 18, 33, 34, 35, 23,
     36, 37, 38, 50, 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44, 11, 2,
     3, 4, 5, 6, 7, 8, 9, 10};
+// The end of the previous frame, in microseconds; 0 at start, so the first frame never waits.
+long long LastFrameMicros = 0;
 }  // namespace
 
 int EndFrame() {
@@ -29,8 +31,15 @@ int EndFrame() {
   ScreenFlip();
   SetDrawScreen(DX_SCREEN_BACK);
   ClearDrawScreen();
-  while (GetNowCount() - LastFrameTime < 17) {
+  // At least 17 ms since the end of the previous frame. A 64-bit clock, so
+  // the game never freezes when a 32-bit millisecond count wraps; sleep until
+  // shortly before the deadline and spin the rest, so no core burns.
+  const long long deadline = LastFrameMicros + 17000;
+  long long now = GetNowHiPerformanceCount();
+  if (deadline - now > 2000) WaitTimer(static_cast<int>((deadline - now - 2000) / 1000));
+  while (GetNowHiPerformanceCount() < deadline) {
   }
+  LastFrameMicros = GetNowHiPerformanceCount();
   LastFrameTime = GetNowCount();
   return 0;
 }

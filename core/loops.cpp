@@ -18,9 +18,14 @@
 #include "playfield/weapons.h"
 
 StageController* StageControllers[4] = {};
+FrameStepObserverFn FrameStepObserver = nullptr;
 int StageControllerCount = 0;
 
 namespace {
+
+inline void Observe(FrameStep step) {
+  if (FrameStepObserver) FrameStepObserver(step);
+}
 
 void EmptyStageLists() {
   BigEnemyList.Clear();
@@ -172,8 +177,10 @@ void UpdateHazardCircle() {
 void RunFrameLoop() {
   while (LeaveStage == 0) {
     NearestThreatDistance = 640;
+    Observe(StepFrameStart);
     if (StageEndCounter <= 200) {
       UpdatePlayer();
+      Observe(StepUpdatePlayer);
       EffectPoint = {-500 * Px, 0};
       MainBossManager.Update(0);
       GlobalEnemyManager.Update();
@@ -183,11 +190,14 @@ void RunFrameLoop() {
       GlobalItemManager.Update();
       GlobalPopupManager.Update();
       GlobalFlashManager.Update();
+      Observe(StepManagers);
       UpdateStageControllers();
+      Observe(StepControllers);
       if (BossMusicCue == 1) {
         if (Stage < 7) PlayMusicSlot(1);
         PlayMusicSlot(2);
       }
+      Observe(StepBossCue);
       if (StageEndCounter == 0 && BossStatus > 0 && BossStatus < 10) {
         if (BossTimer > 0) BossTimer -= 1;
       }
@@ -195,9 +205,15 @@ void RunFrameLoop() {
       if (InvulnerableTimer > 0) InvulnerableTimer -= 1;
       HitFlash -= 2;
       if (HitFlash < 0) HitFlash = 0;
+      Observe(StepTimers);
     }
-    if (LeaveStage == 0) DrawStage();
-    if (EndFrame() < 0) return;
+    if (LeaveStage == 0) {
+      DrawStage();
+      Observe(StepDrawStage);
+    }
+    const int frameEnd = EndFrame();
+    Observe(StepEndFrame);
+    if (frameEnd < 0) return;
     if (WindowClosed == 1) {
       AbortGame = 1;
       LeaveStage = 1;

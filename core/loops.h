@@ -11,6 +11,21 @@ void SetUpGame();
 void RunStageLoop();
 void EndGame();
 
+// The steps of one frame of play, reported to an observer when one is set
+// (tests and tools watch the order; the game sets none).
+enum FrameStep {
+  StepFrameStart,
+  StepUpdatePlayer,
+  StepManagers,
+  StepControllers,
+  StepBossCue,
+  StepTimers,
+  StepDrawStage,
+  StepEndFrame,
+};
+using FrameStepObserverFn = void (*)(FrameStep step);
+extern FrameStepObserverFn FrameStepObserver;
+
 // The stage's controllers while a stage runs (made at its start, deleted after it).
 extern StageController* StageControllers[4];
 extern int StageControllerCount;

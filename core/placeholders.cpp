@@ -6,7 +6,6 @@
 #include "core/font.h"
 #include "core/globals.h"
 #include "core/managers.h"
-#include "core/record_files.h"
 #include "core/rules.h"
 #include "core/sound.h"
 #include "core/sprites.h"
@@ -33,13 +32,6 @@ void BuildTrigTables() {}
 int32_t ToScreenX(int32_t x) { return x + 327680; }
 int32_t ToScreenY(int32_t y) { return y + 229376; }
 void DamagePlayer(GameObject*, int32_t, EntityList*) {}
-
-// --- record files ---
-void ReadRecordFiles() {}
-void ReadRotationFile() {}
-void ReadBindingFiles() {}
-void WriteBindingFiles() {}
-void WriteHighScoreFile(int) {}
 
 // --- pictures ---
 void LoadCommonGraphics() {}

@@ -1,8 +1,25 @@
-// The record and binding files under option/ and Option/.
+// The record and binding files under option/ and Option/: one decimal number
+// per file. A file that is missing, unreadable or out of its range leaves the
+// value in memory as it was; every write replaces the file atomically.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+void CreateRecordFolders();   // option/, Option/ and replay/<difficulty>/ when missing
 void ReadRecordFiles();       // high scores, stage-select limits, clear records
 void ReadRotationFile();      // option/rota.dat into WeaponChoice.rotation
 void ReadBindingFiles();      // Option/confKey0..6.dat, Option/confPad0..1.dat
-void WriteBindingFiles();
-void WriteHighScoreFile(int difficulty);
+
+bool WriteBindingFiles();
+bool WriteHighScoreFile(int difficulty);
+bool WriteStageSelectLimitFile(int difficulty);
+bool WriteClearRecordFiles(int difficulty);
+bool WriteRotationFile();
+
+// Writes text to a temporary file beside path, then renames it over path, so
+// that a crash or a full disk never leaves a truncated file.
+bool ReplaceFileAtomically(const std::string& path, const std::string& contents);
+// One formatted extraction of an integer from the start of a file (leading
+// white space skipped, the number ends where a digit cannot follow).
+bool ReadNumberFile(const std::string& path, int64_t& value);

@@ -6,6 +6,7 @@
 #include "core/managers.h"
 #include "core/record_files.h"
 #include "core/sprites.h"
+#include "core/startup.h"
 #include "frontend/screens.h"
 #include "platform/DxLib.h"
 
@@ -40,7 +41,7 @@ void WireManagers() {
 
 }  // namespace
 
-int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int StartUp() {
   SetMainWindowText("KORVEN");
   WindowClosed = 0;
   if (MessageBoxA(nullptr, "You want to go to full screen mode?", "SCREEN MODE",
@@ -55,6 +56,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   SetBuiltInDefaults();
   SetTransColor(255, 0, 255);
   LoadCommonGraphics();
+  CreateRecordFolders();
   ReadRecordFiles();
   BuildTrigTables();
   WireManagers();
@@ -65,12 +67,19 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   ShowLogos();
   WeaponChoice.main = WeaponChoice.sub = WeaponChoice.charge = 0;
   ReadBindingFiles();
+  return 0;
+}
 
-  RunOuterLoop();
-
+void ShutDown() {
   WriteBindingFiles();
   InitGraph(FALSE);
   InitSoundMem(FALSE);
   DxLib_End();
+}
+
+int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  if (StartUp() == -1) return -1;
+  RunOuterLoop();
+  ShutDown();
   return 0;
 }

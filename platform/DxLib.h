@@ -61,6 +61,8 @@ int SetOutApplicationLogValidFlag(int flag);
 int SetGraphMode(int width, int height, int colorBits, int refreshRate = 60);
 int ProcessMessage();                   // 0, or -1 once the window was closed (for good)
 int GetNowCount();                      // milliseconds; only differences matter
+long long GetNowHiPerformanceCount();   // microseconds, 64-bit, monotonic
+int WaitTimer(int milliseconds);        // sleeps
 int ScreenFlip();
 int SetDrawScreen(int screen);
 int ClearDrawScreen();

@@ -1,0 +1,61 @@
+// State shared by the platform's own files (never included above platform/).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+constexpr int ScreenWidth = 640;
+constexpr int ScreenHeight = 480;
+
+struct State {
+  bool headless = false;
+  bool virtualClock = false;
+  bool rasterize = true;
+  bool initialised = false;
+  bool closed = false;            // the window was closed: for good
+  bool windowed = false;          // ChangeWindowMode(TRUE) was called
+  bool resizable = false;
+  std::string title = "KORVEN";
+
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* targets[2] = {nullptr, nullptr};  // draw screen, last presented
+  int drawTarget = 0;
+
+  int blendMode = 0;              // 0 none, 1 alpha, 2 additive
+  int blendParam = 255;
+  uint8_t transR = 255, transG = 0, transB = 255;
+  bool transSet = false;
+
+  uint64_t virtualMicros = 1000000;  // starts above 17 ms so the first frame never waits
+  uint64_t realStartTicks = 0;
+
+  uint64_t drawCalls = 0;
+  int presentedFrames = 0;
+  int closeAfterFrames = 0;
+  int messageBoxAnswer = 7;       // IDNO
+  std::string lastMessageBoxCaption;
+  std::function<void(int)> frameHook;
+};
+
+State& S();
+
+// Graphics internals used by the system calls.
+bool CreateRenderTargets();
+void DestroyAllGraphs();
+void DestroyRenderTargets();
+
+// Input internals.
+void InitInput();
+void ShutDownInput();
+void HandleInputEvent(const SDL_Event& event);
+void ResetScriptedInput();
+
+uint64_t NowMicros();
+
+}  // namespace platform

@@ -1,0 +1,105 @@
+#include "tests/test_support.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "core/startup.h"
+#include "platform/DxLib.h"
+#include "platform/PlatformTest.h"
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+GameFolder::GameFolder(bool withData) {
+  previous_ = fs::current_path().string();
+  std::string pattern = (fs::temp_directory_path() / "korven-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) std::abort();
+  path_ = pattern;
+  const fs::path data = fs::path(KORVEN_BUILD_DIR) / "data";
+  std::error_code ec;
+  if (withData && fs::exists(data)) fs::create_directory_symlink(data, fs::path(path_) / "data", ec);
+  fs::current_path(path_);
+}
+
+GameFolder::~GameFolder() {
+  std::error_code ec;
+  fs::current_path(previous_, ec);
+  fs::remove_all(path_, ec);
+}
+
+void UseHeadlessPlatform() {
+  platform_test::UseHeadless(true);
+  platform_test::Reset();
+  platform_test::UseVirtualClock(true);
+  platform_test::SetMessageBoxAnswer(IDNO);
+}
+
+bool StartHeadless() {
+  UseHeadlessPlatform();
+  return StartUp() == 0;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteFile(const std::string& path, const std::string& contents) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << contents;
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+void WriteBmp(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels) {
+  const int rowBytes = (width * 3 + 3) & ~3;
+  const uint32_t dataSize = static_cast<uint32_t>(rowBytes * height);
+  std::string out(54 + dataSize, '\0');
+  auto put16 = [&out](size_t at, uint16_t v) {
+    out[at] = static_cast<char>(v & 0xFF);
+    out[at + 1] = static_cast<char>(v >> 8);
+  };
+  auto put32 = [&out](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  out[0] = 'B';
+  out[1] = 'M';
+  put32(2, 54 + dataSize);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(width));
+  put32(22, static_cast<uint32_t>(height));
+  put16(26, 1);
+  put16(28, 24);
+  put32(34, dataSize);
+  for (int y = 0; y < height; ++y) {
+    const size_t row = 54 + static_cast<size_t>(height - 1 - y) * rowBytes;  // bottom-up
+    for (int x = 0; x < width; ++x) {
+      const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+      out[row + x * 3] = static_cast<char>(p & 0xFF);
+      out[row + x * 3 + 1] = static_cast<char>((p >> 8) & 0xFF);
+      out[row + x * 3 + 2] = static_cast<char>((p >> 16) & 0xFF);
+    }
+  }
+  WriteFile(path, out);
+}
+
+std::string ArtifactPath(const std::string& name) {
+  const fs::path dir = fs::path(KORVEN_BUILD_DIR) / "test-artifacts";
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  return (dir / name).string();
+}
+
+}  // namespace testsupport

@@ -1,0 +1,43 @@
+// Shared helpers for the tests: a temporary game folder and a headless start.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A fresh temporary folder that is the working folder while this object
+// lives. With data, the build's generated data/ folder is linked into it
+// (when the build made one).
+class GameFolder {
+ public:
+  explicit GameFolder(bool withData = true);
+  ~GameFolder();
+  GameFolder(const GameFolder&) = delete;
+  GameFolder& operator=(const GameFolder&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& relative) const { return path_ + "/" + relative; }
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+// Headless platform with the virtual clock; call before DxLib_Init or StartUp.
+void UseHeadlessPlatform();
+
+// The program's start-up, headless (message box answered No).
+bool StartHeadless();
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& contents);
+bool FileExists(const std::string& path);
+
+// Writes a 24-bit BMP of width x height pixels given as 0xRRGGBB, row by row from the top.
+void WriteBmp(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels);
+
+// Where tests leave pictures for people to look at (build/test-artifacts).
+std::string ArtifactPath(const std::string& name);
+
+}  // namespace testsupport
