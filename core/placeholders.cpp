@@ -16,13 +16,6 @@
 #include "playfield/stage_controller.h"
 #include "playfield/weapons.h"
 
-// --- sound ---
-void LoadSoundEffects() {}
-void PlaySoundEffect(int) {}
-void TickSoundCooldowns() {}
-void LoadMusicSet(int) {}
-void PlayMusicSlot(int) {}
-
 // --- font ---
 int32_t FontGlyphs[128] = {};
 void DrawFontText(int, int, const char*) {}
@@ -80,7 +73,12 @@ void FlashManager::Update() {}
 void CutsceneManager::Update() {}
 
 // --- screens ---
-void ShowLogos() {}
+// The logo screen ends by setting up sound and loading the effects.
+void ShowLogos() {
+  SelectMidiMode(DX_MIDIMODE_DM);
+  InitSoundMem(FALSE);
+  LoadSoundEffects();
+}
 void PlayOpeningDemo() {}
 // Until the title menu exists, a normal game starts at once.
 void RunTitleMenu() {

@@ -80,6 +80,15 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& contents)
   return true;
 }
 
+int16_t WithWeaponDigitSet(int16_t record, int type) {
+  if (type < 0 || type > 3) return record;
+  int digits[4];
+  int v = record;
+  for (int i = 3; i >= 0; --i, v /= 10) digits[i] = v % 10;
+  digits[type] = 1;
+  return static_cast<int16_t>(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]);
+}
+
 void CreateRecordFolders() {
   std::error_code ec;
   std::filesystem::create_directories("option", ec);

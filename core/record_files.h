@@ -17,6 +17,10 @@ bool WriteStageSelectLimitFile(int difficulty);
 bool WriteClearRecordFiles(int difficulty);
 bool WriteRotationFile();
 
+// A weapon clear record with the digit of weapon type 0..3 set to 1
+// (thousands digit type 0 .. units digit type 3).
+int16_t WithWeaponDigitSet(int16_t record, int type);
+
 // Writes text to a temporary file beside path, then renames it over path, so
 // that a crash or a full disk never leaves a truncated file.
 bool ReplaceFileAtomically(const std::string& path, const std::string& contents);
