@@ -15,6 +15,7 @@ void EnterStage(int stage, int32_t parallaxDivisor) {
   GlobalShotManager.Init(&BigEnemyList, &StageObjectList, &EnemyList, &EnemyBulletList,
                          &FlashList, &DebrisList, &Player, &GlobalShotTable, &ItemList,
                          &PopupList);
+  WeaponChoice = {0, 0, 0, 0};
   GameMode = 2;  // the set-up neither records nor plays back the weapon bytes
   SetUpGame();
   GameMode = 1;

@@ -439,7 +439,11 @@ TEST_F(Shots, LaserSegmentsTurnWithTheGunUntilTheEighthIsPlaced) {
   Update();
   Player.angle = 1120;
   Update(2);
-  for (int s = 0; s < 8; ++s) EXPECT_EQ(T().shotAngle[s], 0) << "slot " << s;
+  // (the oldest segments have flown off the screen by now)
+  for (int s = 2; s < 8; ++s) {
+    ASSERT_EQ(T().shotState[s], 2) << "slot " << s;
+    EXPECT_EQ(T().shotAngle[s], 0) << "slot " << s;
+  }
   const int32_t a = 0;
   EXPECT_EQ(T().shotY[7], RotatedOffsetY(Player.posY, -32, 2, a) + SinTable[a] * 3 * 192);
 }

@@ -195,12 +195,12 @@ std::string Joined(const std::vector<std::string>& lines) {
   return out;
 }
 
-class StageTimelineCheck : public ::testing::TestWithParam<StageExpectation> {};
+class StageTimelineCheck : public ::testing::TestWithParam<int> {};
 
 }  // namespace
 
 TEST_P(StageTimelineCheck, RowsFollowTheStagesDesign) {
-  const StageExpectation& e = GetParam();
+  const StageExpectation& e = Expectations[GetParam() - 1];
   if (StagesAwaitingTheirRows.count(e.stage)) {
     GTEST_SKIP() << "stage " << e.stage << " is in StagesAwaitingTheirRows";
   }
@@ -208,8 +208,8 @@ TEST_P(StageTimelineCheck, RowsFollowTheStagesDesign) {
   EXPECT_TRUE(problems.empty()) << "stage " << e.stage << ":\n" << Joined(problems);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllStages, StageTimelineCheck, ::testing::ValuesIn(Expectations),
-                         [](const auto& info) { return "Stage" + std::to_string(info.param.stage); });
+INSTANTIATE_TEST_SUITE_P(AllStages, StageTimelineCheck, ::testing::Range(1, 8),
+                         [](const auto& info) { return "Stage" + std::to_string(info.param); });
 
 TEST(StageTimelineCheck, StagesAwaitingRowsHoldOnlyTheirTerminator) {
   for (int stage : StagesAwaitingTheirRows) {

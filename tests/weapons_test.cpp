@@ -359,7 +359,7 @@ TEST_F(Weapons, TheBeamAttackSpeedsTheRobotUpForItsWholeLength) {
   for (int u = 1; u <= 40; ++u) EXPECT_EQ(steps[u], 7560) << "update " << u + 1;
   EXPECT_EQ(steps[41], 5400);
   EXPECT_EQ(Player.heading, 129) << "back at rest at once";
-  EXPECT_EQ(Player.work0, 0);
+  EXPECT_EQ(Player.work0, 5) << "no charge lock: the gauge refills from the update after";
 }
 
 TEST_F(Weapons, WeaponValuesOutsideTheTablesPlayAsWeaponZero) {
