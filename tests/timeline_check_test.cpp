@@ -36,15 +36,19 @@ struct StageExpectation {
   KindSet bands[5];  // band 1..5
 };
 
+// clang-format off
 const StageExpectation Expectations[] = {
+    // stage, entries, first section (count, from, to), second section,
+    // mid-boss rows, WARNING (time, tick), boss (time, tick),
+    // kinds without a band {big, enemy}, kinds by band 1..5
     {1, 98, 82, 85, 320, 16, 10085, 10136, {{15, 320}}, 10124, 80352, 10136, 80448,
      {{1, 15, 18, 30, 31, 34}, {7, 20, 23, 24, 26}},
      {{{30}, {7, 23}}, {}, {}, {}, {{}, {7, 23}}}},
     {2, 173, 93, 95, 240, 80, 10090, 10242, {{15, 240}}, 10215, 81080, 10242, 81296,
      {{1, 15, 18, 20, 30, 31, 32}, {1, 2, 5, 10, 11, 23, 24, 29}},
      {{{23, 32}, {1, 2, 10, 11}}, {}, {{}, {24}}, {}, {{23, 32}, {2, 10, 11, 29}}}},
-    {3, 158, 109, 100, 280, 49, 10090, 10212, {{115, 278}, {115, 280}}, 10185, 80840, 10212,
-     81056,
+    {3, 158, 109, 100, 280, 49, 10090, 10212, {{115, 278}, {115, 280}}, 10185, 80840,
+     10212, 81056,
      {{1, 23, 24, 30, 31}, {1, 2, 3, 7, 15}},
      {{}, {}, {{33}, {}}, {}, {{35}, {}}}},
     {4, 111, 111, 100, 456, 0, 0, 0, {{115, 235}}, 440, 2880, 456, 3008,
@@ -52,19 +56,17 @@ const StageExpectation Expectations[] = {
      {{}, {}, {{}, {7, 10, 11}}, {}, {{24}, {}}}},
     {5, 114, 114, 98, 373, 0, 0, 0, {}, 363, 2264, 373, 2344,
      {{1, 21, 30, 31}, {12, 13, 14, 20, 21, 22, 23, 24}},
-     {{{24}, {12, 14, 20, 21, 22, 23, 24}},
-      {},
-      {{21}, {13}},
-      {},
+     {{{24}, {12, 14, 20, 21, 22, 23, 24}}, {}, {{21}, {13}}, {},
       {{24}, {12, 14, 20, 21, 22, 23, 24}}}},
-    {6, 128, 99, 98, 292, 29, 10096, 10200, {{15, 288}, {16, 290}, {17, 292}}, 10185, 80840,
-     10200, 80960,
+    {6, 128, 99, 98, 292, 29, 10096, 10200, {{15, 288}, {16, 290}, {17, 292}}, 10185,
+     80840, 10200, 80960,
      {{1, 15, 16, 17, 30, 31}, {13, 20, 21, 22, 23, 24, 25, 26, 29}},
      {{{}, {13}}, {{}, {20, 26}}, {}, {{}, {20, 26}}, {{}, {29}}}},
     {7, 12, 12, 97, 415, 0, 0, 0, {}, 125, 360, 140, 480,
      {{1, 24, 25, 30, 31}, {}},
      {}},
 };
+// clang-format on
 
 constexpr int SecondSectionTime = 10080;
 
@@ -116,9 +118,13 @@ std::vector<std::string> CheckStage(const TimelineEntry* rows, const StageExpect
     if (c == WarningPopupCode) continue;
     const KindSet& allowed = band ? e.bands[band - 1] : e.plain;
     if (k >= 1 && k <= 99) {
-      if (!allowed.big.count(k)) fail(at + "big object of kind " + std::to_string(k) + " not in this stage's list" + (band ? " for band " + std::to_string(band) : ""));
+      if (!allowed.big.count(k))
+        fail(at + "big object of kind " + std::to_string(k) + " not in this stage's list" +
+             (band ? " for band " + std::to_string(band) : ""));
     } else if (k >= 100 && k <= 999) {
-      if (!allowed.enemy.count(k - 100)) fail(at + "enemy of kind " + std::to_string(k - 100) + " not in this stage's list" + (band ? " for band " + std::to_string(band) : ""));
+      if (!allowed.enemy.count(k - 100))
+        fail(at + "enemy of kind " + std::to_string(k - 100) + " not in this stage's list" +
+             (band ? " for band " + std::to_string(band) : ""));
     } else {
       fail(at + "code spawns nothing this stage uses");
     }
@@ -126,7 +132,8 @@ std::vector<std::string> CheckStage(const TimelineEntry* rows, const StageExpect
 
   auto checkSection = [&](const char* name, const std::vector<int>& idx, int n, int from, int to) {
     if (static_cast<int>(idx.size()) != n) {
-      fail(std::string(name) + ": " + std::to_string(idx.size()) + " rows, expected " + std::to_string(n));
+      fail(std::string(name) + ": " + std::to_string(idx.size()) + " rows, expected " +
+           std::to_string(n));
     }
     if (n > 0 && !idx.empty()) {
       if (rows[idx.front()].time != from || rows[idx.back()].time != to) {
@@ -142,10 +149,13 @@ std::vector<std::string> CheckStage(const TimelineEntry* rows, const StageExpect
   // Mid-boss rows: present; with a jump, the last ones before it, so that
   // the cursor already waits at the second section when the tick jumps.
   for (const auto& [code, time] : e.midBossRows) {
-    const bool found = std::any_of(rows, rows + count, [&, code = code, time = time](const TimelineEntry& r) {
-      return r.code == code && r.time == time;
-    });
-    if (!found) fail("mid-boss row code " + std::to_string(code) + " at " + std::to_string(time) + " missing");
+    const bool found =
+        std::any_of(rows, rows + count, [&, code = code, time = time](const TimelineEntry& r) {
+          return r.code == code && r.time == time;
+        });
+    if (!found)
+      fail("mid-boss row code " + std::to_string(code) + " at " + std::to_string(time) +
+           " missing");
   }
   if (e.secondCount > 0 && !e.midBossRows.empty() && first.size() >= e.midBossRows.size()) {
     const size_t k = e.midBossRows.size();
@@ -161,14 +171,23 @@ std::vector<std::string> CheckStage(const TimelineEntry* rows, const StageExpect
   // One WARNING and one boss row, at their times, WARNING first.
   int warning = -1, boss = -1, warnings = 0, bosses = 0;
   for (int i = 0; i < count; ++i) {
-    if (rows[i].code == WarningPopupCode) { warning = i; ++warnings; }
-    if (rows[i].code == 1) { boss = i; ++bosses; }
+    if (rows[i].code == WarningPopupCode) {
+      warning = i;
+      ++warnings;
+    }
+    if (rows[i].code == 1) {
+      boss = i;
+      ++bosses;
+    }
   }
   if (warnings != 1) fail(std::to_string(warnings) + " WARNING rows, expected 1");
   if (bosses != 1) fail(std::to_string(bosses) + " boss rows, expected 1");
-  if (warning >= 0 && rows[warning].time != e.warningTime) fail("WARNING at time " + std::to_string(rows[warning].time));
-  if (boss >= 0 && rows[boss].time != e.bossTime) fail("boss at time " + std::to_string(rows[boss].time));
-  if (e.stage <= 6 && warning >= 0 && boss >= 0 && warning > boss) fail("WARNING after the boss row");
+  if (warning >= 0 && rows[warning].time != e.warningTime)
+    fail("WARNING at time " + std::to_string(rows[warning].time));
+  if (boss >= 0 && rows[boss].time != e.bossTime)
+    fail("boss at time " + std::to_string(rows[boss].time));
+  if (e.stage <= 6 && warning >= 0 && boss >= 0 && warning > boss)
+    fail("WARNING after the boss row");
 
   // Every kind the stage's design lists is used.
   std::set<int> bigUsed[6], enemyUsed[6];
@@ -221,7 +240,8 @@ TEST(StageTimelineCheck, StagesAwaitingRowsHoldOnlyTheirTerminator) {
 TEST(StageTimelineCheck, TheExpectationsTicksMatchTheirTimes) {
   for (const StageExpectation& e : Expectations) {
     auto tick = [](int time) {
-      return time >= SecondSectionTime ? MidBossJumpTick + (time - SecondSectionTime) * 8 : TickOf(time);
+      return time >= SecondSectionTime ? MidBossJumpTick + (time - SecondSectionTime) * 8
+                                       : TickOf(time);
     };
     EXPECT_EQ(tick(e.warningTime), e.warningTick) << "stage " << e.stage;
     EXPECT_EQ(tick(e.bossTime), e.bossTick) << "stage " << e.stage;
@@ -231,12 +251,13 @@ TEST(StageTimelineCheck, TheExpectationsTicksMatchTheirTimes) {
 }
 
 TEST(StageTimelineCheck, StageSevenHoldsItsTwelveRows) {
-  const TimelineEntry expected[] = {
-      {30, 380, -120, 512, 97},   {31, 380, 120, 512, 99},  {31, 380, 0, 512, 103},
-      {100025, 380, 120, 0, 125}, {1, 0, 360, 512, 140},    {24, 120, 280, 768, 335},
-      {25, 60, 280, 768, 345},    {24, 120, 280, 768, 365}, {24, 60, 280, 768, 375},
-      {24, 120, 280, 768, 395},   {25, 60, 280, 768, 405},  {24, 120, 280, 768, 415},
-      {0, 0, 0, 0, 0}};
+  const TimelineEntry expected[] = {{30, 380, -120, 512, 97}, {31, 380, 120, 512, 99},
+                                    {31, 380, 0, 512, 103},   {100025, 380, 120, 0, 125},
+                                    {1, 0, 360, 512, 140},    {24, 120, 280, 768, 335},
+                                    {25, 60, 280, 768, 345},  {24, 120, 280, 768, 365},
+                                    {24, 60, 280, 768, 375},  {24, 120, 280, 768, 395},
+                                    {25, 60, 280, 768, 405},  {24, 120, 280, 768, 415},
+                                    {0, 0, 0, 0, 0}};
   const TimelineEntry* rows = StageTimeline[6];
   for (size_t i = 0; i < std::size(expected); ++i) {
     const TimelineEntry& a = rows[i];
@@ -256,7 +277,8 @@ TEST(StageTimelineCheck, CatchesBrokenRows) {
   };
   const Fault faults[] = {
       {"two rows out of order", [](TimelineEntry* r) { std::swap(r[1], r[2]); }},
-      {"no terminator", [](TimelineEntry* r) {
+      {"no terminator",
+       [](TimelineEntry* r) {
          for (int i = 12; i < TimelineRowCount; ++i) r[i] = {31, 380, 0, 512, 500};
        }},
       {"a row before time 80", [](TimelineEntry* r) { r[0].time = 79; }},
@@ -274,8 +296,8 @@ TEST(StageTimelineCheck, CatchesBrokenRows) {
   }
   // A second section, its jump rules and the mid-boss rows: stage 1's shape
   // in miniature (a made-up stage with one row on each side of the jump).
-  StageExpectation mini{1, 4, 3, 85, 320, 1, 10085, 10085, {{15, 320}}, 100, 160, 10085, 80040,
-                        {{1, 15}, {}}, {}};
+  StageExpectation mini{1,   4,   3,     85,    320,           1, 10085, 10085, {{15, 320}},
+                        100, 160, 10085, 80040, {{1, 15}, {}}, {}};
   std::vector<TimelineEntry> rows(TimelineRowCount, TimelineEntry{0, 0, 0, 0, 0});
   rows[0] = {15, 0, 0, 0, 85};
   rows[1] = {100025, 0, 0, 0, 100};

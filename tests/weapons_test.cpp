@@ -1,5 +1,7 @@
 // The weapons: what SHOT and CHARGE put into which slots, the charge times,
 // the gauge and the charge attacks.
+#include "playfield/weapons.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,7 +11,6 @@
 #include "core/globals.h"
 #include "core/managers.h"
 #include "core/random.h"
-#include "playfield/weapons.h"
 #include "tests/playfield_support.h"
 
 namespace {
@@ -27,7 +28,8 @@ std::map<int, int> BusySlots() {
 
 std::string Describe(const std::map<int, int>& slots) {
   std::string out;
-  for (const auto& [slot, kind] : slots) out += std::to_string(slot) + ":" + std::to_string(kind) + " ";
+  for (const auto& [slot, kind] : slots)
+    out += std::to_string(slot) + ":" + std::to_string(kind) + " ";
   return out;
 }
 
@@ -88,11 +90,7 @@ TEST_F(Weapons, WhatABurstPutsIntoWhichSlots) {
       {Main, 2, 75, 1, {{0, 12}}},
       // Main 3, fan: seven shots down one column of slots.
       {Main, 3, 15, 1, Same({0, 8, 16, 24, 32, 40, 48}, 4)},
-      {Main, 3, 45, 13, [] {
-         auto m = Same({0, 8, 16, 24, 32, 40, 48}, 17);
-         for (int s : {1, 9, 17, 25, 33, 41, 49}) m[s] = 17;
-         return m;
-       }()},
+      {Main, 3, 45, 13, Same({0, 8, 16, 24, 32, 40, 48, 1, 9, 17, 25, 33, 41, 49}, 17)},
       {Main, 3, 120, 1, Same({0, 8, 16, 24, 32, 40, 48}, 19)},
       // Sub 0, side shots: four at once, groups k, k+4, k+8, k+12 for k in 56..56+L.
       {Sub, 0, 15, 9, Same({56, 60, 64, 68}, 6)},  // L 0: no second group
@@ -108,8 +106,10 @@ TEST_F(Weapons, WhatABurstPutsIntoWhichSlots) {
   };
   for (const BurstCase& c : cases) {
     SetUp();
-    if (c.which == Main) Choose(c.weapon, 0, 0, c.power);
-    else Choose(0, c.weapon, 0, c.power);
+    if (c.which == Main)
+      Choose(c.weapon, 0, 0, c.power);
+    else
+      Choose(0, c.weapon, 0, c.power);
     for (int i = 0; i < c.updates; ++i) UpdatePlayerWith(ActionShot);
     std::map<int, int> own;
     for (const auto& [slot, kind] : BusySlots()) {
@@ -140,8 +140,8 @@ TEST_F(Weapons, WhatAChargeAttackPutsIntoWhichSlots) {
     Choose(0, 0, c.weapon, c.power);
     FillGauge();
     for (int i = 0; i < c.updates; ++i) UpdatePlayerWith(ActionCharge);
-    EXPECT_EQ(BusySlots(), c.slots) << "charge " << c.weapon << " after " << c.updates << ": "
-                                    << Describe(BusySlots());
+    EXPECT_EQ(BusySlots(), c.slots)
+        << "charge " << c.weapon << " after " << c.updates << ": " << Describe(BusySlots());
   }
 }
 
@@ -172,8 +172,12 @@ TEST_F(Weapons, ShotsLeaveFromTheirMuzzlesAtTheirAngles) {
 TEST_F(Weapons, BombAnglesFollowTheHorizontalInput) {
   const struct {
     int32_t flags, angle;
-  } cases[] = {{0, 0}, {ActionRight, 100}, {ActionLeft, 924}, {ActionLeft | ActionUp, 883},
-               {ActionRight | ActionDown, 141}, {ActionDown, 0}};
+  } cases[] = {{0, 0},
+               {ActionRight, 100},
+               {ActionLeft, 924},
+               {ActionLeft | ActionUp, 883},
+               {ActionRight | ActionDown, 141},
+               {ActionDown, 0}};
   for (const auto& c : cases) {
     SetUp();
     Choose(1, 1, 0, 15);
@@ -234,8 +238,9 @@ TEST_F(Weapons, ATapStartsAWholeLaserBurst) {
   Choose(1, 2, 0, 15);
   UpdatePlayerWith(ActionShot);
   for (int i = 0; i < 60; ++i) UpdatePlayerWith(0);
-  EXPECT_EQ(BusySlots(), (std::map<int, int>{{0, 20}, {1, 20}, {2, 20}, {3, 20},
-                                              {4, 20}, {5, 20}, {6, 20}, {7, 20}, {56, 24}}));
+  EXPECT_EQ(BusySlots(),
+            (std::map<int, int>{
+                {0, 20}, {1, 20}, {2, 20}, {3, 20}, {4, 20}, {5, 20}, {6, 20}, {7, 20}, {56, 24}}));
   EXPECT_EQ(LaserBurstStep, 0);
   // A burst runs 16 steps of 3 updates; only then can the next start.
   SetUp();
@@ -255,8 +260,14 @@ TEST(ChargeTimes, ByChargeWeaponScaledByMainThenSub) {
   const struct {
     int charge, main, sub, full, attack;
   } cases[] = {
-      {0, 0, 0, 1100, 170}, {1, 0, 0, 320, 150}, {2, 0, 0, 260, 40}, {3, 0, 0, 180, 40},
-      {0, 1, 1, 763, 170},  {0, 3, 3, 320, 170}, {3, 3, 3, 52, 40},  {2, 2, 3, 100, 40},
+      {0, 0, 0, 1100, 170},
+      {1, 0, 0, 320, 150},
+      {2, 0, 0, 260, 40},
+      {3, 0, 0, 180, 40},
+      {0, 1, 1, 763, 170},
+      {0, 3, 3, 320, 170},
+      {3, 3, 3, 52, 40},
+      {2, 2, 3, 100, 40},
       // Values from a foreign replay header play as weapon 0.
       {255, 48, -1, 1100, 170},
   };
