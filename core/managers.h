@@ -110,6 +110,9 @@ struct ItemManager {
 
   void Init(EntityList* itemList, PopupEntityList* popupList, GameObject* player);
   void Update();
+
+  // The effect of an item the player has touched.
+  void Collect(GameObject* item);
 };
 
 struct FlashManager {
@@ -119,6 +122,9 @@ struct FlashManager {
 
   void Init(EntityList* flashList, EntityList* debrisList, GameObject* player);
   void Update();
+
+  void UpdateSpark(GameObject* flash);
+  void UpdateShockRing(GameObject* flash);
 };
 
 struct PopupManager {
@@ -126,13 +132,23 @@ struct PopupManager {
 
   void Init(PopupEntityList* popupList);
   void Update();
+
+  // For the drawing pass: a drawn WARNING banner cues the boss music
+  // (stages 1 to 6; the stage-7 boss starts its music itself).
+  static void CueBossMusic(const Popup* popup);
 };
 
 struct DebrisManager {
   EntityList* debrisList;
+  // How many scroll steps the ground carries debris back this frame. Stage 7
+  // ramps it up and down by the scroll distance, so it persists between frames.
+  int32_t groundFactor = 1;
 
   void Init(EntityList* debrisList);
   void Update();
+
+  void StartStage();          // at every stage start
+  void UpdateGroundFactor();  // once per frame, before the walk
 };
 
 struct CutsceneManager {

@@ -53,10 +53,6 @@ void StageController::UpdateStage7() {}
 void BossManager::Update(int) {}
 void EnemyManager::Update() {}
 void EnemyBulletManager::Update() {}
-void DebrisManager::Update() {}
-void ItemManager::Update() {}
-void PopupManager::Update() {}
-void FlashManager::Update() {}
 void CutsceneManager::Update() {}
 
 // --- screens ---
