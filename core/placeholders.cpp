@@ -13,8 +13,6 @@
 #include "playfield/weapons.h"
 
 // --- play field ---
-void UpdatePlayer() { StageFrame += 1; }
-void ComputeChargeTimes() {}
 void DrawStage() {}
 
 void StageController::Init(SceneryEntityList* sceneryList, SceneryEntityList* previousList,
@@ -48,7 +46,6 @@ void StageController::UpdateStage7() {}
 // --- managers ---
 void BossManager::Update(int) {}
 void EnemyManager::Update() {}
-void ShotManager::Update() {}
 void EnemyBulletManager::Update() {}
 void CutsceneManager::Update() {}
 
