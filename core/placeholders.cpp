@@ -4,8 +4,10 @@
 
 #include "core/globals.h"
 #include "core/managers.h"
+#include "core/replay.h"
 #include "core/sound.h"
 #include "frontend/screens.h"
+#include "frontend/title_menu.h"
 #include "platform/DxLib.h"
 #include "playfield/draw_stage.h"
 #include "playfield/player.h"
@@ -49,6 +51,15 @@ void EnemyManager::Update() {}
 void EnemyBulletManager::Update() {}
 void CutsceneManager::Update() {}
 
+// --- replay files (the replay work replaces these) ---
+std::string ReplayEntryPath(int32_t, const char*) { return {}; }
+bool SaveReplay() { return false; }
+bool LoadReplayFile(const std::string&) { return false; }
+int32_t ListReplayFiles(int32_t) {
+  ReplayEntryList.FreeAll();
+  return 0;
+}
+
 // --- screens ---
 // The logo screen ends by setting up sound and loading the effects.
 void ShowLogos() {
@@ -57,12 +68,11 @@ void ShowLogos() {
   LoadSoundEffects();
 }
 void PlayOpeningDemo() {}
-// Until the title menu exists, a normal game starts at once.
-void RunTitleMenu() {
-  GameMode = 0;
-  Stage = 1;
+// Until the configuration and emblem screens exist, their entries lead back
+// to the main screen, the cursor on the row that opened them.
+void UpdateConfigScreen(TitleMenuState& menu) {
+  menu.MenuCursor = (TitleScreen == 6) ? 3 : 4;
+  TitleScreen = 0;
 }
-void ShowResultScreen() {}
-void ShowNewEmblems() {}
 void PlayIntermission() {}
 void PlayEnding() {}

@@ -57,7 +57,13 @@ class Loops : public ::testing::Test {
     LastStage = (mode == 2) ? 6 : 7;
     SetUpGame();
     RunStageLoop();
+    // The end screens wait for the player: SHOT tapped every other frame
+    // declines the replay and closes the emblem screen.
+    platform_test::SetFrameHook(
+        [](int frame) { platform_test::SetKey(KeyBindings[KeyShot], frame % 2 == 1); });
     EndGame();
+    platform_test::SetFrameHook(nullptr);
+    platform_test::SetKey(KeyBindings[KeyShot], false);
   }
 
   testsupport::GameFolder folder{false};
