@@ -62,6 +62,8 @@ class KeyScript {
   void Install(int stuckAfter = 3000) {
     base_ = platform_test::PresentedFrames();
     const int giveUp = now_ + stuckAfter;
+    if (auto first = steps_.find(0); first != steps_.end())  // before the first frame
+      for (auto& step : first->second) step();
     platform_test::SetFrameHook([this, giveUp](int frame) {
       const int t = frame - base_;
       auto it = steps_.find(t);
