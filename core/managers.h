@@ -23,6 +23,14 @@ struct BossManager {
   void Update(int pass);
 
   // Behaviours (one family per file under bosses/).
+  // The stage-1 boss (bosses/stage1_boss.cpp).
+  void UpdateBossBodyStage1(GameObject* body);
+  void UpdateBossCoreStage1(GameObject* core);
+  void UpdateKind3Stage1(GameObject* part);
+  void UpdateKind4Stage1(GameObject* part);  // kinds 4 and 5
+  void UpdateKind6Stage1(GameObject* cannon);
+  void UpdateKind7Stage1(GameObject* gun);
+  void UpdateKind8Stage1(GameObject* pods);
 };
 
 struct EnemyManager {
