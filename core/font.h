@@ -5,6 +5,10 @@
 
 extern int32_t FontGlyphs[128];
 
+// The text shown for a DirectInput key code 1..211; null for a code without a name.
+constexpr int KeyNameCount = 212;
+extern const char* const KeyNames[KeyNameCount];
+
 void DrawFontText(int x, int y, const char* text);
 void DrawFontNumber(int x, int y, int value, int digits);
 void DrawKeyName(int x, int y, int code);

@@ -2,11 +2,8 @@
 // that keeps the loops running. Remove a stand-in when its real routine lands.
 #include <cstdint>
 
-#include "core/angles.h"
-#include "core/font.h"
 #include "core/globals.h"
 #include "core/managers.h"
-#include "core/rules.h"
 #include "core/sound.h"
 #include "core/sprites.h"
 #include "frontend/screens.h"
@@ -15,16 +12,6 @@
 #include "playfield/player.h"
 #include "playfield/stage_controller.h"
 #include "playfield/weapons.h"
-
-// --- font ---
-int32_t FontGlyphs[128] = {};
-void DrawFontText(int, int, const char*) {}
-
-// --- angles and rules ---
-void BuildTrigTables() {}
-int32_t ToScreenX(int32_t x) { return x + 327680; }
-int32_t ToScreenY(int32_t y) { return y + 229376; }
-void DamagePlayer(GameObject*, int32_t, EntityList*) {}
 
 // --- pictures ---
 void LoadCommonGraphics() {}
