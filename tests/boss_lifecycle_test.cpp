@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/angles.h"
 #include "core/globals.h"
 #include "core/random.h"
 #include "core/rules.h"
@@ -95,8 +96,11 @@ TEST_F(BossLifecycle, TheBodyEntersSlowsToAStopThenFollowsThePlayer) {
   EXPECT_EQ(body->speed, 0);
   EXPECT_EQ(body->heading, 0);
 
-  // It settles near (player + 320 px, player - 4 px), with the parts on it.
+  // It settles near (player + 320 px, player - 4 px), with the parts on it,
+  // moving across the screen at half its speed.
   for (int f = 0; f < 1200; ++f) RunFrame(nullptr);
+  EXPECT_EQ(body->velX, CosTable[body->heading] * body->speed / 2);
+  EXPECT_EQ(body->velY, SinTable[body->heading] * body->speed);
   EXPECT_NEAR(body->posX / P, 80, 12);
   EXPECT_NEAR(body->posY / P, -4, 12);
   const GameObject* core = FindKind(2);
@@ -181,9 +185,14 @@ TEST_F(BossLifecycle, TimeOverKillsTheBossFromCounterZeroAndPaysNothing) {
 
   int ringAt = -1;
   int endAt = -1;
-  for (int update = 1; update <= 90 && BigEnemyList.head; ++update) {
+  int goneAt = -1;
+  for (int update = 1; update <= 90; ++update) {
     const int flashes = Count(FlashList);
     RunFrame(nullptr);
+    if (BigEnemyList.head == nullptr) {
+      goneAt = update;
+      break;
+    }
     if (update == 1) {
       // The walk forces the death after the behaviour, with the counter at 0.
       EXPECT_EQ(body->state, 3);
@@ -201,7 +210,7 @@ TEST_F(BossLifecycle, TimeOverKillsTheBossFromCounterZeroAndPaysNothing) {
   // destroyed core, which leaves the counter at 1).
   EXPECT_EQ(ringAt, 61);
   EXPECT_EQ(endAt, 82);
-  EXPECT_EQ(BigEnemyList.head, nullptr);
+  EXPECT_EQ(goneAt, 83);
   EXPECT_EQ(Score, scoreBefore);  // parts dying this way pay nothing
 }
 
