@@ -27,7 +27,7 @@ class BossLifecycle : public ::testing::Test {
   // Spawns the body and runs frames until the boss has stopped at its place.
   GameObject* BossInPlace() {
     GameObject* body = SpawnStage1Boss();
-    for (int i = 0; i < 300; ++i) RunFrame(nullptr);
+    for (int i = 0; i < 300; ++i) RunFrame();
     return body;
   }
 
@@ -37,7 +37,7 @@ class BossLifecycle : public ::testing::Test {
 TEST_F(BossLifecycle, StartUpSpawnsThePartsBehindTheBodyAndSetsBossStatus9) {
   GameObject* body = SpawnStage1Boss();
   ASSERT_NE(body, nullptr);
-  RunFrame(nullptr);
+  RunFrame();
 
   EXPECT_EQ(BossStatus, 9);
   EXPECT_EQ(body->state, 2);
@@ -81,15 +81,15 @@ TEST_F(BossLifecycle, StartUpSpawnsThePartsBehindTheBodyAndSetsBossStatus9) {
 
 TEST_F(BossLifecycle, TheBodyEntersSlowsToAStopThenFollowsThePlayer) {
   GameObject* body = SpawnStage1Boss();
-  RunFrame(nullptr);  // start-up
-  RunFrame(nullptr);  // first active update: still at full entry speed
+  RunFrame();  // start-up
+  RunFrame();  // first active update: still at full entry speed
   EXPECT_EQ(body->collidable, 1);
   EXPECT_EQ(body->speed, 47);  // age 0 is a multiple of 3
   EXPECT_EQ(body->posX, 500 * P - 127 * 47);
 
   int stoppedAt = -1;
   for (int f = 0; f < 200 && stoppedAt < 0; ++f) {
-    RunFrame(nullptr);
+    RunFrame();
     if (body->work0 == 1) stoppedAt = f;
   }
   ASSERT_GE(stoppedAt, 0);
@@ -98,7 +98,7 @@ TEST_F(BossLifecycle, TheBodyEntersSlowsToAStopThenFollowsThePlayer) {
 
   // It settles near (player + 320 px, player - 4 px), with the parts on it,
   // moving across the screen at half its speed.
-  for (int f = 0; f < 1200; ++f) RunFrame(nullptr);
+  for (int f = 0; f < 1200; ++f) RunFrame();
   EXPECT_EQ(body->velX, CosTable[body->heading] * body->speed / 2);
   EXPECT_EQ(body->velY, SinTable[body->heading] * body->speed);
   EXPECT_NEAR(body->posX / P, 80, 12);
@@ -120,7 +120,7 @@ TEST_F(BossLifecycle, ADestroyedCorePutsTheBodyThroughItsDeathSequence) {
   DestroyBigObject(&Player, &ItemList, core, &PopupList);
   EXPECT_EQ(Score, scoreBefore);  // the core pays nothing
 
-  RunFrame(nullptr);  // the core's first dying update sets the body dying
+  RunFrame();  // the core's first dying update sets the body dying
   EXPECT_EQ(body->state, 3);
   EXPECT_EQ(body->collidable, 1);
   EXPECT_EQ(BossStatus, 9);
@@ -133,7 +133,7 @@ TEST_F(BossLifecycle, ADestroyedCorePutsTheBodyThroughItsDeathSequence) {
     const uint32_t before = RandomState();
     const int flashes = Count(FlashList);
     ++update;
-    RunFrame(nullptr);
+    RunFrame();
     draws.push_back(DrawsBetween(before, RandomState()));
     EXPECT_EQ(BossStatus, 0);
     EXPECT_EQ(BulletCancelTimer, 20);
@@ -170,7 +170,7 @@ TEST_F(BossLifecycle, ADestroyedCorePutsTheBodyThroughItsDeathSequence) {
     EXPECT_EQ(draws[u - 1], expectedDraws) << "update " << u;
   }
 
-  RunFrame(nullptr);  // state 4: one more update, then removed
+  RunFrame();  // state 4: one more update, then removed
   EXPECT_EQ(BigEnemyList.head, other);
   EXPECT_EQ(Score, scoreBefore);
 }
@@ -179,7 +179,7 @@ TEST_F(BossLifecycle, TimeOverKillsTheBossFromCounterZeroAndPaysNothing) {
   GameObject* body = BossInPlace();
   const int32_t scoreBefore = Score;
   BossTimer = 1;
-  RunFrame(nullptr);  // the timer runs out at the end of this frame
+  RunFrame();  // the timer runs out at the end of this frame
   EXPECT_EQ(BossTimer, 0);
   EXPECT_EQ(body->state, 2);
 
@@ -188,7 +188,7 @@ TEST_F(BossLifecycle, TimeOverKillsTheBossFromCounterZeroAndPaysNothing) {
   int goneAt = -1;
   for (int update = 1; update <= 90; ++update) {
     const int flashes = Count(FlashList);
-    RunFrame(nullptr);
+    RunFrame();
     if (BigEnemyList.head == nullptr) {
       goneAt = update;
       break;
@@ -232,11 +232,11 @@ TEST_F(BossLifecycle, PartsPayHalfTheirNegativeScoreOnceTheBossHasAppeared) {
 
     // Its slot is cleared in its first dying update, which shortens the
     // intervals of the others (one live part left: the core).
-    RunFrame(nullptr);
+    RunFrame();
     EXPECT_EQ(FindKind(1)->partTable[2], 0);
     EXPECT_EQ(FindKind(1)->work6, 0);
-    RunFrame(nullptr);
-    RunFrame(nullptr);
+    RunFrame();
+    RunFrame();
     EXPECT_EQ(FindKind(6), nullptr);
 
     const int32_t afterCannon = Score;

@@ -1,10 +1,9 @@
 // A stage-1 boss fight without the rest of the stage: the boss list walked
-// as the main boss manager walks it, a player fixed in place whose shots fly
-// right and hit what a shot may hit, and the boss timer.
+// as the main boss manager walks it, the boss timer, and for a whole fight
+// the real player update and shots with the player holding SHOT in place.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "core/globals.h"
 #include "core/hit_tests.h"
@@ -12,7 +11,10 @@
 #include "core/managers.h"
 #include "core/random.h"
 #include "core/rules.h"
+#include "core/sound.h"
 #include "core/spawn.h"
+#include "platform/PlatformTest.h"
+#include "playfield/player.h"
 
 namespace bosstest {
 
@@ -105,52 +107,34 @@ inline void WalkBossList() {
   }
 }
 
-// The player's gun: from a fixed place a shot every few frames flies right
-// and hits the first target that a player shot may hit (state 2, collidable,
-// drawn above 98 per cent).
-struct FixedGun {
-  struct Shot {
-    int32_t x, y;
-  };
-  std::vector<Shot> shots;
-  int32_t period = 4;
-  int32_t damage = 40;
-  int32_t speed = 16 * P;
-  bool firing = true;
-
-  void Fire() {
-    if (firing && StageFrame % period == 0) shots.push_back({Player.posX + 20 * P, Player.posY});
-  }
-
-  void MoveAndHit() {
-    std::vector<Shot> flying;
-    for (Shot s : shots) {
-      s.x += speed;
-      GameObject* hit = nullptr;
-      for (GameObject* r = BigEnemyList.head; r && !hit; r = r->next) {
-        if (r->state == 2 && r->collidable != 0 && r->scalePercent > 98 &&
-            ShotHitsObject(s.x, s.y, 8, 4, r)) {
-          hit = r;
-        }
-      }
-      if (hit) {
-        hit->hitPoints -= damage;
-        if (hit->hitPoints < 0) DestroyBigObject(&Player, &ItemList, hit, &PopupList);
-      } else if (s.x < 340 * P) {
-        flying.push_back(s);
-      }
-    }
-    shots.swap(flying);
-  }
-};
-
-// One frame of play in the frame loop's order, for what a boss fight needs.
-inline void RunFrame(FixedGun* gun) {
+// Just the boss: the stage clock, the walk and the boss timer.
+inline void RunFrame() {
   StageFrame += 1;
-  if (gun) gun->Fire();
   WalkBossList();
-  if (gun) gun->MoveAndHit();
   if (StageEndCounter == 0 && BossStatus > 0 && BossStatus < 10 && BossTimer > 0) BossTimer -= 1;
+}
+
+// A whole frame of play in the frame loop's order (steps 1 to 11), with the
+// real player update, shots and effects; the player holds SHOT and stays
+// where it is (the scroll stands still, so the timeline spawns nothing).
+inline void HoldShot(bool held) { platform_test::SetKey(KeyBindings[KeyShot], held); }
+
+inline void RunPlayFrame() {
+  NearestThreatDistance = 640;
+  UpdatePlayer();
+  EffectPoint = {-500 * P, 0};
+  WalkBossList();
+  GlobalEnemyManager.Update();
+  GlobalShotManager.Update();
+  GlobalEnemyBulletManager.Update();
+  GlobalDebrisManager.Update();
+  GlobalItemManager.Update();
+  GlobalPopupManager.Update();
+  GlobalFlashManager.Update();
+  if (StageEndCounter == 0 && BossStatus > 0 && BossStatus < 10 && BossTimer > 0) BossTimer -= 1;
+  if (InvulnerableTimer > 0) InvulnerableTimer -= 1;
+  HitFlash = HitFlash > 2 ? HitFlash - 2 : 0;
+  TickSoundCooldowns();
 }
 
 inline GameObject* FindKind(int32_t kind) {

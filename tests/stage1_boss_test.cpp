@@ -44,12 +44,12 @@ int CountDebrisSmoke() {
 FightLog Fight(int32_t difficulty) {
   StartStage1(difficulty);
   FightLog log;
-  FixedGun gun;
+  HoldShot(true);
   GameObject* body = SpawnStage1Boss();
   const int32_t factor = DifficultyTable[difficulty].killScoreFactor;
   for (int frame = 1; frame <= 4000; ++frame) {
     const int32_t scoreBefore = Score;
-    RunFrame(&gun);
+    RunPlayFrame();
     if (frame % 50 == 0) log.hashes.push_back(HashGameState());
     if (BigEnemyList.head == nullptr) {
       log.bodyGone = frame;
@@ -76,6 +76,7 @@ FightLog Fight(int32_t difficulty) {
   }
   log.hashes.push_back(HashGameState());
   log.scoreAtEnd = Score;
+  HoldShot(false);
   return log;
 }
 
@@ -135,14 +136,14 @@ class Stage1Boss : public ::testing::Test {
 
   GameObject* BossInPlace() {
     GameObject* body = SpawnStage1Boss();
-    while (body->work0 == 0) RunFrame(nullptr);
+    while (body->work0 == 0) RunFrame();
     return body;
   }
 
   // Shoots the cannon down and lets it finish dying.
   void DestroyCannon() {
     DestroyBigObject(&Player, &ItemList, FindKind(6), &PopupList);
-    for (int i = 0; i < 3; ++i) RunFrame(nullptr);
+    for (int i = 0; i < 3; ++i) RunFrame();
     ASSERT_EQ(FindKind(6), nullptr);
   }
 
@@ -162,14 +163,14 @@ class Stage1Boss : public ::testing::Test {
 TEST_F(Stage1Boss, TheCannonHoldsTheBodyAndFiresTenShellsAPhase) {
   GameObject* body = BossInPlace();
   GameObject* cannon = FindKind(6);
-  while (cannon->work0 == 0) RunFrame(nullptr);
+  while (cannon->work0 == 0) RunFrame();
   const int shellsBefore = CountKind(EnemyBulletList, 5);
   int updates = 1;  // the update that began the phase
   int gunStreamsStarted = 0;
   const GameObject* gunPart = FindKind(7);
   while (cannon->work0 != 0) {
     const int32_t gunTimer = gunPart->fireTimer;
-    RunFrame(nullptr);
+    RunFrame();
     ++updates;
     EXPECT_EQ(body->work6, 1);
     if (gunPart->fireTimer == 0 && gunTimer != 0) ++gunStreamsStarted;
@@ -178,7 +179,7 @@ TEST_F(Stage1Boss, TheCannonHoldsTheBodyAndFiresTenShellsAPhase) {
   EXPECT_EQ(CountKind(EnemyBulletList, 5) - shellsBefore, 10);
   EXPECT_EQ(gunStreamsStarted, 0);  // no stream while the body is held
   EXPECT_EQ(body->speed, 0);        // it slowed to a stop and stood
-  RunFrame(nullptr);
+  RunFrame();
   EXPECT_EQ(body->work6, 0);  // released in the next update
 }
 
@@ -193,7 +194,7 @@ TEST_F(Stage1Boss, TheGunFiresStreamsOfFiveSlowingBullets) {
   for (int f = 0; f < 1000; ++f) {
     const GameObject* last = EnemyBulletList.tail;
     const int32_t gunTimer = gun->fireTimer;
-    RunFrame(nullptr);
+    RunFrame();
     if (gun->fireTimer == 0 && gunTimer != 0) streaming = true;
     if (!streaming) continue;
     for (int32_t s : NewBullets(12, last)) {
@@ -226,7 +227,7 @@ TEST_F(Stage1Boss, FanSizesFollowTheDifficultyBranch) {
     std::set<int> seen;
     for (int f = 0; f < 1500; ++f) {
       const GameObject* last = EnemyBulletList.tail;
-      RunFrame(nullptr);
+      RunFrame();
       const int n = static_cast<int>(NewBullets(21, last).size());
       if (n) seen.insert(n);
     }
@@ -235,16 +236,16 @@ TEST_F(Stage1Boss, FanSizesFollowTheDifficultyBranch) {
     GameObject* core = FindKind(2);
     GameObject* pods = FindKind(8);
     core->hitPoints = 4000;
-    RunFrame(nullptr);
+    RunFrame();
     ASSERT_EQ(body->work5, 1);
-    while (pods->work1 != 0) RunFrame(nullptr);  // a spread under way runs out
+    while (pods->work1 != 0) RunFrame();  // a spread under way runs out
     seen.clear();
     int attacks = 0;
     int straightBursts = 0;
     for (int f = 0; f < 1500; ++f) {
       const GameObject* last = EnemyBulletList.tail;
       const int32_t wasAttacking = core->work1;
-      RunFrame(nullptr);
+      RunFrame();
       if (core->work1 == 1 && wasAttacking == 0) ++attacks;
       const std::vector<int32_t> speeds = NewBullets(21, last);
       if (speeds.empty()) continue;
@@ -265,15 +266,15 @@ TEST_F(Stage1Boss, TheCoreTurnsBelowAThirdInIntegerThirds) {
   GameObject* body = BossInPlace();
   GameObject* core = FindKind(2);
   core->hitPoints = 4666;  // 14000 / 3 = 4666: not below
-  RunFrame(nullptr);
+  RunFrame();
   EXPECT_EQ(body->work5, 0);
   core->hitPoints = 4665;
-  RunFrame(nullptr);
+  RunFrame();
   EXPECT_EQ(body->work5, 1);
   EXPECT_EQ(core->work0, 1);
   int updates = 1;
   while (core->work1 == 0) {
-    RunFrame(nullptr);
+    RunFrame();
     ++updates;
   }
   // Not before 80 updates, then at the next multiple of 100 x live parts.
@@ -285,18 +286,18 @@ TEST_F(Stage1Boss, TheCoreTurnsBelowAThirdInIntegerThirds) {
 TEST_F(Stage1Boss, APodSpreadUnderWayRunsOutButNoNewOneStartsWhileSalvosGoOn) {
   GameObject* body = BossInPlace();
   GameObject* pods = FindKind(8);
-  while (pods->work1 == 0) RunFrame(nullptr);
+  while (pods->work1 == 0) RunFrame();
   int spreadUpdates = 1;  // the update that started it
   FindKind(2)->hitPoints = 100;
   do {
-    RunFrame(nullptr);
+    RunFrame();
     ++spreadUpdates;
     ASSERT_EQ(body->work5, 1);
   } while (pods->work1 != 0);
   EXPECT_EQ(spreadUpdates, 61);
   const int missiles = CountKind(EnemyList, 28);
   for (int f = 0; f < 2000 && body->state == 2; ++f) {
-    RunFrame(nullptr);
+    RunFrame();
     EXPECT_EQ(pods->work1, 0);
   }
   EXPECT_GT(CountKind(EnemyList, 28), missiles);
@@ -319,7 +320,7 @@ TEST_F(Stage1Boss, LosingTheCannonShortensTheOthersIntervalsAndStartsTheSmoke) {
     int lastSalvo = -1, lastCore = -1, lastGun = -1;
     for (int f = 0; f < 2000; ++f) {
       const int32_t gunTimer = gun->fireTimer;
-      RunFrame(nullptr);
+      RunFrame();
       if (pods->age == 0) {
         if (lastSalvo >= 0 && p.salvo < 0) p.salvo = f - lastSalvo;
         lastSalvo = f;
@@ -348,7 +349,7 @@ TEST_F(Stage1Boss, LosingTheCannonShortensTheOthersIntervalsAndStartsTheSmoke) {
   int puffs = 0;
   for (int f = 0; f < 60; ++f) {
     const GameObject* last = DebrisList.tail;
-    RunFrame(nullptr);
+    RunFrame();
     for (const GameObject* r = last ? last->next : DebrisList.head; r; r = r->next) {
       if (r->kind != 4) continue;
       ++puffs;
