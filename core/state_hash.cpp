@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/random.h"
+#include "core/replay.h"
 #include "core/records.h"
 
 namespace {
@@ -119,7 +120,26 @@ uint64_t HashGameState() {
   h.Int(InvulnerableTimer);
   h.Int(DeathTimer);
   h.Int(MidBossActive);
+  h.Int(MidBossSeen);
+  h.Int(MidBossOver);
+  h.Int(RobotCount);
+  h.Int(MidBossCount);
   h.Int(BigObjectCount);
+  h.Int(SceneryState);
+  h.Ints(GroundFirePoint);
+  h.Ints(BandTimers);
+  h.Int(ScrollSpeed);
+  h.Int(HazardCircle.centreX);
+  h.Int(HazardCircle.centreY);
+  h.Int(HazardCircle.radius);
+  h.Int(FinalBossDrift);
+  h.Int(HitCount);
+  h.Int(HitFlash);
+  h.Int(FireHold);
+  h.Ints(ShotCooldowns);
+  h.Int(ChargeLock);
+  h.Int(CurrentInput);
+  h.Int(ReplayPosition);
 
   Places places;
   for (int64_t l = 0; l < static_cast<int64_t>(std::size(Lists)); ++l) {
@@ -141,6 +161,22 @@ uint64_t HashGameState() {
     h.Int(p->kind);
   }
   h.Int(popups);
+  for (const SceneryEntityList& list : SceneryList) {
+    int64_t count = 0;
+    for (const SceneryObject* o = list.head; o; o = o->next, ++count) {
+      h.Int(o->sceneryState);
+      h.Int(o->posX);
+      h.Int(o->posY);
+      h.Int(o->work0);
+      h.Int(o->blend);
+      h.Int(o->drawAngle);
+      h.Int(o->drawOffsetX);
+      h.Int(o->drawOffsetY);
+      h.Int(o->animTimer);
+      h.Int(o->picture);
+    }
+    h.Int(count);
+  }
   h.Bytes(&GlobalShotTable, sizeof GlobalShotTable);
   return h.h;
 }
