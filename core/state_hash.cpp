@@ -99,6 +99,8 @@ static_assert(std::has_unique_object_representations_v<ShotTable>,
 
 }  // namespace
 
+// CurrentInput is left out: in playback the frame loop overwrites it with
+// the live keys after every frame, so a recording and its playback would differ.
 uint64_t HashGameState() {
   Hasher h;
   h.Int(Score);
@@ -138,7 +140,6 @@ uint64_t HashGameState() {
   h.Int(FireHold);
   h.Ints(ShotCooldowns);
   h.Int(ChargeLock);
-  h.Int(CurrentInput);
   h.Int(ReplayPosition);
 
   Places places;
