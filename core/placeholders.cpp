@@ -52,10 +52,7 @@ void StageController::UpdateStage6() {}
 void StageController::UpdateStage7() {}
 
 // --- managers ---
-void BossManager::Update(int) {}
-void EnemyManager::Update() {}
 void ShotManager::Update() {}
-void EnemyBulletManager::Update() {}
 void DebrisManager::Update() {}
 void ItemManager::Update() {}
 void PopupManager::Update() {}
