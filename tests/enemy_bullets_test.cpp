@@ -298,7 +298,11 @@ TEST_F(BulletTest, TheBeamCancelsWithinItsFiveCirclesBeforeThePlayerIsTested) {
     GameObject* b = Fire(0, c.x, 0, 0, 0);
     Player.posX = c.x;  // the player on the same spot is not hit
     manager.Update();
-    EXPECT_EQ(b->animFrame >= 8, c.cancelled) << c.x / P;
+    // Cancelled, it stays to vanish; otherwise it hit the player and is spent.
+    ASSERT_EQ(Contains(EnemyBulletList, b), c.cancelled) << c.x / P;
+    if (c.cancelled) {
+      EXPECT_GE(b->animFrame, 8);
+    }
     EXPECT_EQ(Player.hitPoints, c.cancelled ? 3 : 2) << c.x / P;
     Player.hitPoints = 3;
     InvulnerableTimer = 0;
