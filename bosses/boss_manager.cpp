@@ -47,7 +47,8 @@ namespace {
 void RunBehaviour(BossManager& /*m*/, GameObject* r) {
   switch (r->kind) {
     // 1 body, 2 core, 3 to 8 parts: every stage's boss (in stage 5 also 9 and
-    // 10); in stage 1 kinds 4 and 5 share one behaviour.
+    // 10); in stage 1 kinds 4 and 5 share one behaviour. Kind 10 of stage 4 is
+    // a large object.
     case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10:
       break;
     // 15 to 20: mid-bosses and their parts (stages 1, 2 and 6).

@@ -405,7 +405,8 @@ void EnemyManager::UpdateKind7(GameObject* e) {
             e->subSpriteAngle[0] = 540 + r % 120;
           }
         }
-        // The craft's x against the player's y, as the craft always did.
+        // The craft's x against the player's y: the hover speed has always
+        // been taken so, and recorded games rely on it.
         int32_t w = std::abs((e->posX - player->posY) / Px / 8);
         w = Clamp(w, 16, 24);
         if (e->posX > 320 * Px) w = 12;
