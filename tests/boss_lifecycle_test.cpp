@@ -5,6 +5,7 @@
 
 #include "core/angles.h"
 #include "core/globals.h"
+#include "core/managers.h"
 #include "core/random.h"
 #include "core/rules.h"
 #include "core/spawn.h"
@@ -110,9 +111,12 @@ TEST_F(BossLifecycle, TheBodyEntersSlowsToAStopThenFollowsThePlayer) {
 
 TEST_F(BossLifecycle, ADestroyedCorePutsTheBodyThroughItsDeathSequence) {
   GameObject* body = BossInPlace();
-  // A big object of another kind shares the list; it must die with the boss.
-  GameObject* other = SpawnBigObject(30, &BigEnemyList, 0, 100 * P, 0);
+  // A big object and an enemy of kinds without behaviours: they must die
+  // with the boss.
+  GameObject* other = SpawnBigObject(11, &BigEnemyList, 0, 100 * P, 0);
   other->state = 2;
+  GameObject* enemy = SpawnEnemy(8, &EnemyList, 0, -100 * P, 0);
+  enemy->state = 2;
   const int32_t scoreBefore = Score;
 
   GameObject* core = FindKind(2);
@@ -144,8 +148,10 @@ TEST_F(BossLifecycle, ADestroyedCorePutsTheBodyThroughItsDeathSequence) {
     }
     if (body->state == 4) wreckAt = update;
     if (update == 1) {
-      // Every other object of the list turned to dying in the first frame.
+      // Every other object turned to dying in the first frame.
       EXPECT_EQ(other->state, 3);
+      GlobalEnemyManager.Update();
+      EXPECT_EQ(enemy->state, 3);
       for (GameObject* r = BigEnemyList.head; r; r = r->next) {
         if (r != body && r != core && r != other) {
           EXPECT_GE(r->state, 3);

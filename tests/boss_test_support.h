@@ -1,12 +1,12 @@
-// A stage-1 boss fight without the rest of the stage: the boss list walked
-// as the main boss manager walks it, the boss timer, and for a whole fight
-// the real player update and shots with the player holding SHOT in place.
+// A stage-1 boss fight without the rest of the stage: the boss manager's
+// walk and the boss timer, and for a whole fight the real player update,
+// managers and shots with the player holding SHOT in place.
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "core/globals.h"
-#include "core/hit_tests.h"
 #include "core/loops.h"
 #include "core/managers.h"
 #include "core/random.h"
@@ -52,78 +52,42 @@ inline GameObject* SpawnStage1Boss() {
   return SpawnBigObject(1, &BigEnemyList, 500 * P, 0, 0);
 }
 
-inline void DispatchStage1(BossManager& m, GameObject* r) {
-  switch (r->kind) {
-    case 1: m.UpdateBossBodyStage1(r); break;
-    case 2: m.UpdateBossCoreStage1(r); break;
-    case 3: m.UpdateKind3Stage1(r); break;
-    case 4:
-    case 5: m.UpdateKind4Stage1(r); break;
-    case 6: m.UpdateKind6Stage1(r); break;
-    case 7: m.UpdateKind7Stage1(r); break;
-    case 8: m.UpdateKind8Stage1(r); break;
-    default: break;
-  }
-}
-
-// The boss manager's walk over the BigEnemyList in stage 1: the behaviour,
-// then the forced death, the removal decision, body contact, the parent
-// rules and the removal or multiplier decay (nothing here is culled: kinds
-// 1 to 8 are never culled, and other kinds stay on the field in the tests).
-inline void WalkBossList() {
-  BossManager& m = MainBossManager;
-  for (GameObject* r = m.updateList->head; r;) {
-    DispatchStage1(m, r);
-    if ((r->state == 1 || r->state == 2) && (BossStatus <= 0 || BossTimer == 0)) {
-      r->state = 3;
-      r->collidable = 0;
-    }
-    const bool remove = r->state == 0;
-    if ((r->state == 1 || r->state == 2) && r->scalePercent == 100 && DeathTimer == 0 &&
-        InvulnerableTimer == 0 && r->collidable != 0) {
-      const GameObject& p = *m.player;
-      if (CircleHitsObject(p.posX + p.hitOffsetX[0] * P, p.posY + p.hitOffsetY[0] * P,
-                           p.hitHalfWidth[0], r)) {
-        DamagePlayer(m.player, 1, m.debrisList);
-        if (r->hitPoints <= 100) DestroyBigObject(m.player, m.itemList, r, m.popupList);
-      }
-    }
-    if (r->parent) {
-      if (r->parent->state == 0) {
-        r->state = 0;
-      } else if (r->parent->state == 3 && r->state < 3) {
-        r->state = 3;
-      }
-    }
-    if (remove) {
-      r = m.updateList->Remove(r);
-      continue;
-    }
-    if (r->scoreMultiplier > 1 && r->state == 2 &&
-        r->age % (r->maxHitPoints * 10 / 400 + 10) == 0) {
-      r->scoreMultiplier -= 1;
-    }
-    r = r->next;
-  }
-}
-
-// Just the boss: the stage clock, the walk and the boss timer.
+// Just the boss: the stage clock, the boss manager's walk and the boss timer.
 inline void RunFrame() {
   StageFrame += 1;
-  WalkBossList();
+  MainBossManager.Update(0);
   if (StageEndCounter == 0 && BossStatus > 0 && BossStatus < 10 && BossTimer > 0) BossTimer -= 1;
 }
 
+// What the boss walk spawned, by kind, over many frames (bullets and enemies
+// leave their lists again once their own managers run).
+struct SpawnTally {
+  std::map<int32_t, int> bullets;
+  std::map<int32_t, int> enemies;
+};
+
 // A whole frame of play in the frame loop's order (steps 1 to 11), with the
-// real player update, shots and effects; the player holds SHOT and stays
-// where it is (the scroll stands still, so the timeline spawns nothing).
+// real player update, managers, shots and effects; the player holds SHOT and
+// stays where it is (the scroll stands still, so the timeline spawns nothing).
 inline void HoldShot(bool held) { platform_test::SetKey(KeyBindings[KeyShot], held); }
 
-inline void RunPlayFrame() {
+inline void RunPlayFrame(SpawnTally* tally = nullptr) {
   NearestThreatDistance = 640;
   UpdatePlayer();
   EffectPoint = {-500 * P, 0};
-  WalkBossList();
+  // The boss walk only appends to these lists.
+  const GameObject* lastBullet = EnemyBulletList.tail;
+  const GameObject* lastEnemy = EnemyList.tail;
+  MainBossManager.Update(0);
+  if (tally) {
+    for (const GameObject* r = lastBullet ? lastBullet->next : EnemyBulletList.head; r;
+         r = r->next) {
+      tally->bullets[r->kind] += 1;
+    }
+    for (const GameObject* r = lastEnemy ? lastEnemy->next : EnemyList.head; r; r = r->next) {
+      tally->enemies[r->kind] += 1;
+    }
+  }
   GlobalEnemyManager.Update();
   GlobalShotManager.Update();
   GlobalEnemyBulletManager.Update();

@@ -419,9 +419,10 @@ TEST_F(WalkTest, BossCullMarginsByKindAndStage) {
 }
 
 TEST_F(WalkTest, BossDispatchCellsStillEmpty) {
-  // Every big-object behaviour comes with later work.
+  // The stage-1 boss is wired; every other big-object behaviour comes with later work.
   const DispatchRow rows[] = {
-      {1, "-------"},
+      {1, "B------"}, {2, "B------"}, {3, "B------"}, {4, "B------"},
+      {5, "B------"}, {6, "B------"}, {7, "B------"}, {8, "B------"},
   };
   ProbeBosses = &bosses;
   for (int32_t kind = 0; kind <= 40; ++kind) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ struct FightLog {
   int32_t scoreAtEnd = 0;
   int32_t cannonPay = 0;
   std::vector<uint64_t> hashes;
+  SpawnTally spawned;
 };
 
 int CountDebrisSmoke() {
@@ -49,7 +51,10 @@ FightLog Fight(int32_t difficulty) {
   const int32_t factor = DifficultyTable[difficulty].killScoreFactor;
   for (int frame = 1; frame <= 4000; ++frame) {
     const int32_t scoreBefore = Score;
-    RunPlayFrame();
+    // A player who never dodges is kept from harm (invulnerable, without the
+    // blink and with full control), so that the fight runs to its end.
+    InvulnerableTimer = 2;
+    RunPlayFrame(&log.spawned);
     if (frame % 50 == 0) log.hashes.push_back(HashGameState());
     if (BigEnemyList.head == nullptr) {
       log.bodyGone = frame;
@@ -105,16 +110,23 @@ TEST_P(Stage1BossFight, GoesThroughItsPhasesAndDiesTheSameWayTwice) {
   EXPECT_LT(first.bodyGone, 5000);  // well before the time runs out
   EXPECT_EQ(BigEnemyList.head, nullptr);
   EXPECT_EQ(BossStatus, 0);
+  EXPECT_EQ(EnemyBulletList.head, nullptr);  // cancelled during the death sequence
   // Only the cannon paid.
   EXPECT_EQ(first.scoreAtEnd, first.cannonPay);
 
   // Every gun of the boss fired: cannon shells and their casings, the gun's
   // streams, the fans of the pods and the core, the missiles.
-  EXPECT_GT(CountKind(EnemyBulletList, 5), 0);
-  EXPECT_EQ(CountKind(EnemyList, 27), CountKind(EnemyBulletList, 5));
-  EXPECT_GT(CountKind(EnemyBulletList, 12), 0);
-  EXPECT_GT(CountKind(EnemyBulletList, 21), 0);
-  EXPECT_GT(CountKind(EnemyList, 28), 0);
+  std::map<int32_t, int> bullets = first.spawned.bullets;
+  std::map<int32_t, int> enemies = first.spawned.enemies;
+  EXPECT_GT(bullets[5], 0);
+  EXPECT_EQ(bullets[5] % 10, 0);  // ten shells a firing phase
+  EXPECT_EQ(enemies[27], bullets[5]);
+  EXPECT_GT(bullets[12], 0);
+  EXPECT_EQ(bullets[12] % 5, 0);  // five bullets a gun stream
+  EXPECT_GT(bullets[21], 0);
+  EXPECT_GT(enemies[28], 0);
+  EXPECT_EQ(bullets.size(), 3u);
+  EXPECT_EQ(enemies.size(), 2u);
 
   const FightLog second = Fight(difficulty);
   EXPECT_EQ(second.bodyGone, first.bodyGone);
