@@ -3,6 +3,8 @@
 // of every record by its kind (and the stage).
 #pragma once
 
+#include <cstdint>
+
 #include "core/records.h"
 
 struct BossManager {
@@ -103,6 +105,28 @@ struct ShotManager {
   void Update();
 
   // Firing and behaviours (playfield/).
+  // Places a shot into a free slot; false, and nothing else, when it is busy.
+  bool FireShot(int slot, int32_t kind, int32_t x, int32_t y, int32_t angle);
+  bool IsSlotFree(int slot) const;
+
+  // One behaviour per shot family, named after the lowest kind it serves.
+  void UpdateKind0(int slot);   // 0, 11-13: spread
+  void UpdateKind1(int slot);   // 1, 14-16: straight
+  void UpdateKind2(int slot);   // shell
+  void UpdateKind3(int slot);   // shell blast
+  void UpdateKind4(int slot);   // 4, 17-19: fan
+  void UpdateKind5(int slot);   // homing missile
+  void UpdateKind6(int slot);   // side shot
+  void UpdateKind7(int slot);   // bomb
+  void UpdateKind8(int slot);   // bomb blast
+  void UpdateKind9(int slot);   // charge box
+  void UpdateKind10(int slot);  // aimed shot
+  void UpdateKind20(int slot);  // 20-23: laser segment
+  void UpdateKind24(int slot);  // grenade
+  void UpdateKind25(int slot);  // grenade burst
+  void UpdateKind26(int slot);  // grenade pellet
+  void UpdateKind27(int slot);  // beam muzzle
+  void UpdateKind28(int slot);  // beam
 };
 
 // The item and flash managers share one layout and one initialiser.
