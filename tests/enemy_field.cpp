@@ -42,75 +42,8 @@ void EnemyField::TearDown() {
   PopupList.FreeAll();
 }
 
-namespace {
-
-// Until the manager's dispatch lands: the behaviours of these tests and the
-// walk steps they rely on (forced death, removal, cull, the robot count).
-void RunBehaviour(EnemyManager& m, GameObject* e) {
-  switch (e->kind) {
-    case 1: Stage == 4 ? m.UpdateKind1Stage4(e) : m.UpdateKind1(e); break;
-    case 2: Stage == 4 ? m.UpdateKind2Stage4(e) : m.UpdateKind2(e); break;
-    case 10: Stage == 4 ? m.UpdateKind10Stage4(e) : m.UpdateKind10(e); break;
-    case 11: Stage == 4 ? m.UpdateKind11Stage4(e) : m.UpdateKind11(e); break;
-    case 20: if (Stage == 1) m.UpdateKind20Stage1(e); break;
-    case 21:
-      if (Stage == 1) m.UpdateKind21Stage1(e);
-      if (Stage == 5) m.UpdateKind21Stage5(e);
-      if (Stage == 6) m.UpdateKind21Stage6(e);
-      break;
-    case 22:
-      if (Stage == 5) m.UpdateKind22Stage5(e);
-      if (Stage == 6) m.UpdateKind22Stage6(e);
-      break;
-    case 23:
-      if (Stage == 1) m.UpdateKind23Stage1(e);
-      if (Stage == 5) m.UpdateKind23Stage5(e);
-      if (Stage == 6) m.UpdateKind23Stage6(e);
-      break;
-    case 24:
-      if (Stage == 1) m.UpdateKind24Stage1(e);
-      if (Stage == 5) m.UpdateKind24Stage5(e);
-      if (Stage == 6) m.UpdateKind24Stage6(e);
-      break;
-    case 25: if (Stage == 1) m.UpdateKind25Stage1(e); break;
-    case 26: if (Stage == 1) m.UpdateKind26Stage1(e); break;
-    case 27: if (Stage == 1) m.UpdateKind27Stage1(e); break;
-    case 28: if (Stage == 1) m.UpdateKind28Stage1(e); break;
-    default: break;
-  }
-}
-
-void StandInWalk(EnemyManager& m) {
-  int16_t robots = 0;
-  GameObject* e = m.enemyList->head;
-  while (e) {
-    const int32_t kind = e->kind;
-    RunBehaviour(m, e);
-    if (kind == 1 || kind == 2 || ((kind == 21 || kind == 22) && (Stage == 5 || Stage == 6))) {
-      ++robots;
-    }
-    if ((e->state == 1 || e->state == 2) && (BossStatus <= 0 || BossTimer == 0)) {
-      e->state = 3;
-      e->collidable = 0;
-    }
-    const bool remove = e->state == 0;
-    int32_t margin = 120;
-    if (Stage == 1 && kind == 25) margin = 320;
-    if (Stage == 1 && kind == 28) margin = 240;
-    const int32_t w = (PlayFieldHalfWidth + margin) * Px, h = (PlayFieldHalfHeight + margin) * Px;
-    if (e->posX < -w || e->posX > w || e->posY < -h || e->posY > h) {
-      e->state = 0;
-      e->collidable = 0;
-    }
-    e = remove ? m.enemyList->Remove(e) : e->next;
-  }
-  RobotCount = robots;
-}
-
-}  // namespace
-
 void EnemyField::Frame() {
-  StandInWalk(manager);
+  manager.Update();
   StageFrame += 1;
 }
 

@@ -159,6 +159,34 @@ TEST_F(Soldiers, ABurstRunningWhenTheGunIsLostStillEnds) {
   EXPECT_EQ(BulletCount(), before + 3);
 }
 
+struct RamCase {
+  int32_t kind, stage;
+  bool dies;
+};
+
+// Soldiers (100 or 80 hit points) die by ramming the player; a robot (600)
+// survives it. Either way the player is hit once.
+TEST_F(Soldiers, RammingThePlayerKillsSoldiersButNotRobots) {
+  for (const RamCase& c : {RamCase{10, 1, true}, RamCase{23, 6, true}, RamCase{1, 1, false}}) {
+    SetUp();
+    Stage = c.stage;
+    Power = 60;
+    GameObject* e = Spawn(c.kind, 0, 0, 512);
+    Frame();  // start-up
+    Frame();  // the box now follows the body
+    e->speed = 0;
+    Player.posX = e->posX + e->hitOffsetX[0] * Px;
+    Player.posY = e->posY + e->hitOffsetY[0] * Px;
+    Frame();
+    const std::string where = "kind " + std::to_string(c.kind);
+    EXPECT_EQ(Player.hitPoints, 2) << where;
+    EXPECT_EQ(e->state, c.dies ? 3 : 2) << where;
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(InList(e), !c.dies) << where;
+    TearDown();
+  }
+}
+
 struct SoldierFormCase {
   int32_t kind, stage, param, difficulty, xPx, yPx;
 };

@@ -121,7 +121,7 @@ TEST_F(Stage1Enemies, GunCarrierHoldsTheBandOfItsHalf) {
   Frame();
   EXPECT_EQ(BandTimers[0], 20);
   EXPECT_EQ(BandTimers[4], 0);
-  EXPECT_EQ(upper->scoreMultiplier, 8);
+  EXPECT_EQ(upper->state, 2);
 }
 
 struct VolleyCase {
@@ -226,6 +226,7 @@ TEST_F(Stage1Enemies, GunCarrierDiesInTwoUpdatesWithFourCornerBlasts) {
 }
 
 TEST_F(Stage1Enemies, GeneratorSendsPairsFromBelowAndRightFor500Updates) {
+  InvulnerableTimer = 1;  // craft flying through the player draw nothing for the hit
   GameObject* e = Spawn(24, 100, 50, 0);
   const uint32_t before = RandomState();
   int frames = 0;
