@@ -26,7 +26,7 @@ void LoseGun(EntityList* debrisList, GameObject* e);
 
 // The thruster animation of the stage-5 and stage-6 forms: starts while the
 // record flies left inside the speed window, then steps every `every`
-// counts of work6 while on the field's right part.
+// counts of work6 while left of x = 356 px.
 void StepThrusterFrame(GameObject* e, int32_t h, int32_t fastestExclusive, int32_t every);
 
 // The two-frame death with the six-explosion burst at the given spacing (px).
