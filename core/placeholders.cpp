@@ -46,9 +46,6 @@ void StageController::UpdateStage6() {}
 void StageController::UpdateStage7() {}
 
 // --- managers ---
-void BossManager::Update(int) {}
-void EnemyManager::Update() {}
-void EnemyBulletManager::Update() {}
 void CutsceneManager::Update() {}
 
 // --- replay files (the replay work replaces these) ---
