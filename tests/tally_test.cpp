@@ -268,4 +268,33 @@ TEST(TallyInPlay, StageEndCounterRunsFromTheBeatenBossTo601AndOnlyTheTallyIsDraw
   ShutDown();
 }
 
+TEST(TallyInPlay, TheLastStagesTallyWithAllThreeBonusesAsAPicture) {
+  testsupport::GameFolder folder(true);
+  ASSERT_TRUE(testsupport::StartHeadless());
+  drawtest::PrepareStage(7);
+  BossStatus = -1;
+  BossTimer = 2550;
+  Shield = 2;
+  Player.hitPoints = 3;
+  Score = 4000000;
+  StageEndCounter = 201;
+  while (StageEndCounter < 260) {
+    ClearDrawScreen();
+    DrawStage();
+  }
+  ScreenFlip();
+  EXPECT_TRUE(platform_test::SaveLastFramePng(testsupport::ArtifactPath("tally.png")));
+  EXPECT_EQ(Score, 4000000 + 26 * 6000 + 2 * 20000 + 3 * 40000);
+  // Lines of text down to the life bonus at y 242, nothing below.
+  const std::vector<uint32_t> p = platform_test::LastFramePixels();
+  auto litRow = [&p](int y) {
+    int n = 0;
+    for (int x = 0; x < 640; ++x) n += (p[static_cast<size_t>(y) * 640 + x] & 0xFFFFFF) != 0;
+    return n;
+  };
+  for (int y : {48, 84, 114, 154, 184, 224, 254}) EXPECT_GT(litRow(y), 0) << "row " << y;
+  for (int y = 280; y < 480; ++y) ASSERT_EQ(litRow(y), 0) << "row " << y;
+  ShutDown();
+}
+
 }  // namespace
