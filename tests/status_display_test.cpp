@@ -8,6 +8,7 @@
 
 #include "core/font.h"
 #include "core/globals.h"
+#include "core/sound.h"
 #include "core/sprites.h"
 #include "platform/DxLib.h"
 #include "playfield/weapons.h"
@@ -157,6 +158,45 @@ TEST_F(StatusDisplay, TheMaximumAnimationRunsOnEvenFramesAndFreezesWhileABossIsU
   const int32_t before = MaxShieldIconFrame;
   for (int f = 0; f < 4; ++f, ++StageFrame) DrawFrame();
   EXPECT_EQ(MaxShieldIconFrame, before) << "frozen during the mid-boss";
+}
+
+// Stage 2's far tiles cover the screen; the intro hides them, then opens slits.
+TEST_F(StatusDisplay, TheStartIntroCoversThePlayFieldAndOpensItThroughWideningSlits) {
+  drawtest::PrepareStage(2, 0);
+  FarLayerTiles[1] = FarLayerTiles[2] = Picture(160, 480, 0x406080);
+  struct Case {
+    int32_t frame;
+    int covered;  // of each 16 px slit, the columns still black
+  } cases[] = {{1, 16}, {100, 16}, {149, 16}, {150, 16}, {151, 15}, {158, 8}, {165, 1}, {166, 0}};
+  for (const Case& c : cases) {
+    StageFrame = c.frame;
+    DrawFrame();
+    for (int x = 0; x < 16; ++x) {
+      EXPECT_EQ(At(160 + x, 300) == 0x406080u, x >= c.covered) << "frame " << c.frame << " x " << x;
+    }
+  }
+  // "START" over the black, shown through the slits of the first 15 frames.
+  StageFrame = 100;
+  DrawFrame();
+  EXPECT_EQ(At(269 + 12, 230 + 12), GlyphColour('S'));
+  StageFrame = 4;
+  DrawFrame();
+  EXPECT_EQ(At(280, 242), 0u) << "under the bar of 272..283";
+  EXPECT_EQ(At(285, 242), GlyphColour('S')) << "through the slit of 284..287";
+}
+
+TEST_F(StatusDisplay, AfterTheBossTheMusicStopsOnceAndTheCountStandsWhileThePlayerDies) {
+  BossStatus = 0;
+  DrawFrame();
+  EXPECT_EQ(BossStatus, -1);
+  EXPECT_EQ(StageEndCounter, 1);
+  EXPECT_EQ(MusicHandles[0], -1) << "the silent set";
+  DeathTimer = 5;
+  for (int f = 0; f < 10; ++f) DrawFrame();
+  EXPECT_EQ(StageEndCounter, 1);
+  DeathTimer = 0;
+  DrawFrame();
+  EXPECT_EQ(StageEndCounter, 2);
 }
 
 }  // namespace
