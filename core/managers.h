@@ -25,6 +25,14 @@ struct BossManager {
   void Update(int pass);
 
   // Behaviours (one family per file under bosses/).
+  // The stage-1 boss (bosses/stage1_boss.cpp).
+  void UpdateBossBodyStage1(GameObject* body);
+  void UpdateBossCoreStage1(GameObject* core);
+  void UpdateKind3Stage1(GameObject* part);
+  void UpdateKind4Stage1(GameObject* part);  // kinds 4 and 5
+  void UpdateKind6Stage1(GameObject* cannon);
+  void UpdateKind7Stage1(GameObject* gun);
+  void UpdateKind8Stage1(GameObject* pods);
 };
 
 struct EnemyManager {
@@ -43,6 +51,16 @@ struct EnemyManager {
   void Update();
 
   // Behaviours (one family per file under enemies/).
+  // Common small enemies (enemies/small_enemies.cpp).
+  void UpdateKind3(GameObject* enemy);
+  void UpdateKind4(GameObject* enemy);
+  void UpdateKind5(GameObject* enemy);
+  void UpdateKind6(GameObject* enemy);
+  void UpdateKind7(GameObject* enemy);
+  void UpdateKind9(GameObject* enemy);
+  void UpdateKind12(GameObject* enemy);
+  void UpdateKind13(GameObject* enemy);
+  void UpdateKind14(GameObject* enemy);
 };
 
 struct EnemyBulletManager {
@@ -57,6 +75,19 @@ struct EnemyBulletManager {
   void Update();
 
   // Behaviours (playfield/).
+  // Vanishing and the common kinds (playfield/enemy_bullets_common.cpp).
+  void UpdateVanishing(GameObject* bullet);
+  void UpdateKind0(GameObject* bullet);
+  void UpdateKind1(GameObject* bullet);
+  void UpdateKind2(GameObject* bullet);
+  void UpdateKind3(GameObject* bullet);
+  void UpdateKind4(GameObject* bullet);
+  void UpdateKind5(GameObject* bullet);
+  void UpdateKind6(GameObject* bullet);
+  void UpdateKind7(GameObject* bullet);
+  void UpdateKind8(GameObject* bullet);
+  void UpdateKind45(GameObject* bullet);
+  void UpdateKind46(GameObject* bullet);
 };
 
 struct ShotManager {
