@@ -61,6 +61,33 @@ struct EnemyManager {
   void UpdateKind12(GameObject* enemy);
   void UpdateKind13(GameObject* enemy);
   void UpdateKind14(GameObject* enemy);
+  // Robots (enemies/robots.cpp).
+  void UpdateKind1(GameObject* enemy);
+  void UpdateKind1Stage4(GameObject* enemy);
+  void UpdateKind21Stage5(GameObject* enemy);
+  void UpdateKind21Stage6(GameObject* enemy);
+  void UpdateKind2(GameObject* enemy);
+  void UpdateKind2Stage4(GameObject* enemy);
+  void UpdateKind22Stage5(GameObject* enemy);
+  void UpdateKind22Stage6(GameObject* enemy);
+  // Soldiers (enemies/soldiers.cpp).
+  void UpdateKind10(GameObject* enemy);
+  void UpdateKind10Stage4(GameObject* enemy);
+  void UpdateKind23Stage5(GameObject* enemy);
+  void UpdateKind23Stage6(GameObject* enemy);
+  void UpdateKind11(GameObject* enemy);
+  void UpdateKind11Stage4(GameObject* enemy);
+  void UpdateKind24Stage5(GameObject* enemy);
+  void UpdateKind24Stage6(GameObject* enemy);
+  // Stage-1 enemies (enemies/stage1_enemies.cpp).
+  void UpdateKind20Stage1(GameObject* enemy);
+  void UpdateKind21Stage1(GameObject* enemy);
+  void UpdateKind23Stage1(GameObject* enemy);
+  void UpdateKind24Stage1(GameObject* enemy);
+  void UpdateKind25Stage1(GameObject* enemy);
+  void UpdateKind26Stage1(GameObject* enemy);
+  void UpdateKind27Stage1(GameObject* enemy);
+  void UpdateKind28Stage1(GameObject* enemy);
 };
 
 struct EnemyBulletManager {
