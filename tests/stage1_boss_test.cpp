@@ -118,11 +118,11 @@ TEST_P(Stage1BossFight, GoesThroughItsPhasesAndDiesTheSameWayTwice) {
   // streams, the fans of the pods and the core, the missiles.
   std::map<int32_t, int> bullets = first.spawned.bullets;
   std::map<int32_t, int> enemies = first.spawned.enemies;
-  EXPECT_GT(bullets[5], 0);
-  EXPECT_EQ(bullets[5] % 10, 0);  // ten shells a firing phase
+  // Ten shells a firing phase and five bullets a gun stream; the last phase
+  // or stream is cut short when its part is shot down in the middle of it.
+  EXPECT_GE(bullets[5], 10);
   EXPECT_EQ(enemies[27], bullets[5]);
-  EXPECT_GT(bullets[12], 0);
-  EXPECT_EQ(bullets[12] % 5, 0);  // five bullets a gun stream
+  EXPECT_GE(bullets[12], 5);
   EXPECT_GT(bullets[21], 0);
   EXPECT_GT(enemies[28], 0);
   EXPECT_EQ(bullets.size(), 3u);
