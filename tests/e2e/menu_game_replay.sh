@@ -106,16 +106,18 @@ sleep 1
 running || fail "the game ended when a game was started"
 menu_is_back && fail "the game did not start from the menu"
 
-# Play: fire all the time, drift down and up. UP is held whenever SHOT is
+# Play: fire all the time and mostly sit (the gun aims the way the robot
+# moves), stepping down and back up now and then. UP is held whenever SHOT is
 # pressed anew, so once the result screen takes input the press falls on
 # "save" (the prompt opens on "do not save").
 started=$(date +%s)
 saved=""
 down z
 while [ $(( $(date +%s) - started )) -lt "$play_limit" ] && running; do
-  down Down; sleep 0.4; up Down
-  down Up; sleep 0.3
+  down Down; sleep 0.27; up Down
+  sleep 1
   shot "$work/candidate.png"
+  down Up
   up z; sleep 0.12; down z; sleep 0.15
   up Up
   saved=$(ls "$work"/replay/normal/*.rpy 2>/dev/null | head -1)
@@ -142,6 +144,7 @@ else
   score=$(cat "$work/option/score1.dat" 2>/dev/null || echo 0)
   [ "$name" = "$(printf 'normal_000_%09d.rpy' "$score")" ] || fail "replay $name does not carry the score $score"
   echo "game over after about ${played} s with score $score; saved $name"
+  [ "$score" -gt 0 ] || echo "NOTE: the game scored nothing, so the playback's result is compared on a zero score only."
 
   # Back on the menu: REPLAY, NORMAL, the one file.
   sleep 0.8
