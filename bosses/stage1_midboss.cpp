@@ -5,6 +5,7 @@
 // opening: shot down from below by a projectile, harmless to the player.
 #include <initializer_list>
 
+#include "bosses/boss_lifecycle.h"
 #include "core/angles.h"
 #include "core/globals.h"
 #include "core/managers.h"
@@ -21,29 +22,17 @@ constexpr int32_t LowerPodSlot = 1;
 constexpr int32_t GiveUpAge = 2400;
 
 inline bool HardBranch() { return Difficulty >= 2; }
-inline int32_t StepCounter(int32_t c) { return (c + 1) % 65535; }
-inline int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 void Fire(BossManager& m, int32_t x, int32_t y, int32_t speed, int32_t angle, int32_t kind,
           int32_t aimed) {
   SpawnBullet(m.player, m.enemyBulletList, x, y, speed, WrapAngle(angle), kind, 0, aimed);
 }
 
-// The spawn delay runs down first; returns whether the record acts now.
-bool Activate(GameObject* r) {
-  if (r->collidable == 0) {
-    r->spawnDelay -= 1;
-    if (r->spawnDelay < 0) r->collidable = 1;
-  }
-  return r->collidable == 1;
-}
-
-bool HasLiveParent(const GameObject* r) { return r->parent && r->parent != &RemovedParent; }
-
-// The mid-boss's own pod count for its fan: 0 once both are gone.
+// The mid-boss's own pod count for its fan: unlike a boss's part count it
+// drops to 0 once both are gone.
 int32_t LivePods(const GameObject* midBoss) {
   int32_t n = 0;
-  for (int i = 0; i < 20; ++i) n += midBoss->partTable[i] > 0 ? 1 : 0;
+  for (int i = 0; i < BossPartSlotCount; ++i) n += midBoss->partTable[i] > 0 ? 1 : 0;
   return n;
 }
 
@@ -94,25 +83,6 @@ void Burst(BossManager& m, const GameObject* b) {
   }
 }
 
-// A pod's death, as any boss part's: its slot is cleared, and it blows up
-// over two updates (one when its mid-boss took it down).
-void UpdatePodDeath(BossManager& m, GameObject* pod) {
-  if (pod->state == 4) {
-    pod->state = 0;
-    return;
-  }
-  if (pod->state != 3) return;
-  if (HasLiveParent(pod)) pod->parent->partTable[pod->partSlot] = 0;
-  SpawnExplosion(m.debrisList, pod->posX, pod->posY, 20, 0, 3, 1, 8);
-  pod->collidable += 1;
-  if (pod->collidable < 2) return;
-  static constexpr int32_t Corners[4][2] = {{-24, -24}, {24, -24}, {-24, 24}, {24, 24}};
-  for (const auto& c : Corners) {
-    SpawnExplosion(m.debrisList, pod->posX + c[0] * Px, pod->posY + c[1] * Px, 20, 10, 102, 2, 2);
-  }
-  pod->state = 4;
-}
-
 void StartMidBoss(BossManager& m, GameObject* b) {
   if (SpawnPart(16, m.updateList, 48, -60, 512, b, UpperPodSlot)) b->partTable[UpperPodSlot] = 1;
   if (SpawnPart(17, m.updateList, 48, 44, 512, b, LowerPodSlot)) b->partTable[LowerPodSlot] = 1;
@@ -150,19 +120,10 @@ void MoveMidBoss(const BossManager& m, GameObject* b) {
         }
       }
       break;
-    case 1: {  // follow, 360 px ahead of the player
-      const int32_t tx = Clamp(m.player->posX + 360 * Px, -220 * Px, 280 * Px);
-      const int32_t ty = Clamp(m.player->posY - 7 * Px, -224 * Px, 224 * Px);
-      const int32_t dist = Distance(b->posX / Px, b->posY / Px, tx / Px, ty / Px);
-      const int32_t want = b->work6 == 1 ? 0 : dist / 20 + 5;
-      if (b->age % 3 == 0) {
-        if (b->speed < want) {
-          b->speed += 1;
-        } else if (b->speed > want) {
-          b->speed -= 1;
-        }
-      }
-      b->heading = TurnToward(DirectionTo(b->posX, b->posY, tx, ty), b->heading, 8);
+    case 1: {  // follow, 360 px ahead of the player; held still by the forward stream
+      const int32_t tx = ClampBossValue(m.player->posX + 360 * Px, -220 * Px, 280 * Px);
+      const int32_t ty = ClampBossValue(m.player->posY - 7 * Px, -224 * Px, 224 * Px);
+      SteerBossBody(b, tx, ty, 20, 5, b->work6 == 1);
       break;
     }
     case 2:  // slowing before it leaves
@@ -187,8 +148,8 @@ void MoveMidBoss(const BossManager& m, GameObject* b) {
   b->velY = SinTable[b->heading] * b->speed;
   b->posX += b->velX;
   b->posY += b->velY;
-  b->age = StepCounter(b->age);
-  b->fireTimer = StepCounter(b->fireTimer);
+  b->age = StepBossCounter(b->age);
+  b->fireTimer = StepBossCounter(b->fireTimer);
 }
 
 // A 40-update stream straight ahead, fired only while following; it holds
@@ -273,33 +234,26 @@ void UpdateMidBossDeath(BossManager& m, GameObject* b) {
   }
 }
 
+// Shootable, but never touches the player; pays its own value, not a part's.
+constexpr BossPartConstants Pod = {4000, {{18, 18, 0, 0}}, 99, 4000, 8, 9, {}};
+
 void UpdatePod(BossManager& m, GameObject* pod, bool upper) {
   switch (pod->state) {
     case 1:
-      pod->hitPoints = pod->maxHitPoints = 4000;
-      SetBox(pod, 0, 18, 18, 0, 0);
-      pod->scalePercent = 99;  // shootable, but never touches the player
-      pod->scoreValue = 4000;
-      pod->scoreMultiplier = 8;
-      pod->speed = 9;
-      pod->spawnDelay = 0;
-      pod->animFrame = 0;
-      ClearWork(pod);
-      pod->state = 2;
+      InitBossPart(pod, Pod);
       return;
     case 2:
       break;
     default:
-      UpdatePodDeath(m, pod);
+      UpdateBossPartDeath(m, pod);
       return;
   }
-  if (!Activate(pod)) return;
+  if (!ActivateBossObject(pod)) return;
   // The mid-boss is updated first, so the pod sits on this frame's position;
   // a culled mid-boss takes its pods along through the parent rule.
+  FollowBossBody(pod);
   const GameObject* b = pod->parent;
-  pod->posX = b->posX + pod->anchorX;
-  pod->posY = b->posY + pod->anchorY;
-  pod->age = StepCounter(pod->age);
+  pod->age = StepBossCounter(pod->age);
 
   if (pod->age % FireIntervalA(360) == 0 && b->work0 <= 1) {
     pod->work0 = 1;
@@ -340,7 +294,7 @@ void BossManager::UpdateMidBossStage1(GameObject* b) {
       StartMidBoss(*this, b);
       break;
     case 2:
-      if (Activate(b)) {
+      if (ActivateBossObject(b)) {
         MoveMidBoss(*this, b);
         FireForwardStream(*this, b);
         FireFan(*this, b);
@@ -406,7 +360,7 @@ void BossManager::UpdateKind18Stage1(GameObject* c) {
     default:
       return;
   }
-  if (!Activate(c)) return;
+  if (!ActivateBossObject(c)) return;
   switch (c->work0) {
     case 1:  // braking; then the projectile is launched at it from below right
       if (c->age % 2 == 0) c->speed -= 1;
@@ -443,6 +397,6 @@ void BossManager::UpdateKind18Stage1(GameObject* c) {
   c->velY = SinTable[128] * c->speed;
   c->posX += c->velX;
   c->posY += c->velY;
-  c->age = StepCounter(c->age);
+  c->age = StepBossCounter(c->age);
   if (c->age % 2 == 0) c->subSpriteFrame[0] = (c->subSpriteFrame[0] + 1) % 4;
 }

@@ -25,6 +25,14 @@ struct BossManager {
   void Update(int pass);
 
   // Behaviours (one family per file under bosses/).
+  // The stage-1 boss (bosses/stage1_boss.cpp).
+  void UpdateBossBodyStage1(GameObject* body);
+  void UpdateBossCoreStage1(GameObject* core);
+  void UpdateKind3Stage1(GameObject* part);
+  void UpdateKind4Stage1(GameObject* part);  // kinds 4 and 5
+  void UpdateKind6Stage1(GameObject* cannon);
+  void UpdateKind7Stage1(GameObject* gun);
+  void UpdateKind8Stage1(GameObject* pods);
   // The stage-1 mid-boss, its gun pods and the drop-in craft (bosses/stage1_midboss.cpp).
   void UpdateMidBossStage1(GameObject* midBoss);
   void UpdateKind16Stage1(GameObject* pod);
@@ -58,6 +66,43 @@ struct EnemyManager {
   void Update();
 
   // Behaviours (one family per file under enemies/).
+  // Common small enemies (enemies/small_enemies.cpp).
+  void UpdateKind3(GameObject* enemy);
+  void UpdateKind4(GameObject* enemy);
+  void UpdateKind5(GameObject* enemy);
+  void UpdateKind6(GameObject* enemy);
+  void UpdateKind7(GameObject* enemy);
+  void UpdateKind9(GameObject* enemy);
+  void UpdateKind12(GameObject* enemy);
+  void UpdateKind13(GameObject* enemy);
+  void UpdateKind14(GameObject* enemy);
+  // Robots (enemies/robots.cpp).
+  void UpdateKind1(GameObject* enemy);
+  void UpdateKind1Stage4(GameObject* enemy);
+  void UpdateKind21Stage5(GameObject* enemy);
+  void UpdateKind21Stage6(GameObject* enemy);
+  void UpdateKind2(GameObject* enemy);
+  void UpdateKind2Stage4(GameObject* enemy);
+  void UpdateKind22Stage5(GameObject* enemy);
+  void UpdateKind22Stage6(GameObject* enemy);
+  // Soldiers (enemies/soldiers.cpp).
+  void UpdateKind10(GameObject* enemy);
+  void UpdateKind10Stage4(GameObject* enemy);
+  void UpdateKind23Stage5(GameObject* enemy);
+  void UpdateKind23Stage6(GameObject* enemy);
+  void UpdateKind11(GameObject* enemy);
+  void UpdateKind11Stage4(GameObject* enemy);
+  void UpdateKind24Stage5(GameObject* enemy);
+  void UpdateKind24Stage6(GameObject* enemy);
+  // Stage-1 enemies (enemies/stage1_enemies.cpp).
+  void UpdateKind20Stage1(GameObject* enemy);
+  void UpdateKind21Stage1(GameObject* enemy);
+  void UpdateKind23Stage1(GameObject* enemy);
+  void UpdateKind24Stage1(GameObject* enemy);
+  void UpdateKind25Stage1(GameObject* enemy);
+  void UpdateKind26Stage1(GameObject* enemy);
+  void UpdateKind27Stage1(GameObject* enemy);
+  void UpdateKind28Stage1(GameObject* enemy);
 };
 
 struct EnemyBulletManager {
@@ -72,6 +117,19 @@ struct EnemyBulletManager {
   void Update();
 
   // Behaviours (playfield/).
+  // Vanishing and the common kinds (playfield/enemy_bullets_common.cpp).
+  void UpdateVanishing(GameObject* bullet);
+  void UpdateKind0(GameObject* bullet);
+  void UpdateKind1(GameObject* bullet);
+  void UpdateKind2(GameObject* bullet);
+  void UpdateKind3(GameObject* bullet);
+  void UpdateKind4(GameObject* bullet);
+  void UpdateKind5(GameObject* bullet);
+  void UpdateKind6(GameObject* bullet);
+  void UpdateKind7(GameObject* bullet);
+  void UpdateKind8(GameObject* bullet);
+  void UpdateKind45(GameObject* bullet);
+  void UpdateKind46(GameObject* bullet);
 };
 
 struct ShotManager {

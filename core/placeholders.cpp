@@ -15,9 +15,6 @@
 void DrawStage() {}
 
 // --- managers ---
-void BossManager::Update(int) {}
-void EnemyManager::Update() {}
-void EnemyBulletManager::Update() {}
 void CutsceneManager::Update() {}
 
 // --- screens ---
