@@ -7,12 +7,8 @@
 #include "core/sound.h"
 #include "frontend/screens.h"
 #include "platform/DxLib.h"
-#include "playfield/draw_stage.h"
 #include "playfield/player.h"
 #include "playfield/weapons.h"
-
-// --- play field ---
-void DrawStage() {}
 
 // --- managers ---
 void CutsceneManager::Update() {}
