@@ -224,8 +224,10 @@ TEST_F(WalkTest, ARemovedParentReadsAsStateZeroWithinTheSameWalk) {
 
 TEST_F(WalkTest, PartsInTheBigListFollowABodyCulledBeyondItsMargin) {
   Stage = 1;
-  GameObject* body = Add(BigEnemyList, 15, (320 + 240) * P + 1, 0, 4);  // a mid-boss, 240 px
-  GameObject* part = Add(BigEnemyList, 17, 200 * P, 0, 4);              // never culled
+  // Active, standing still: the mid-boss (240 px) and its pod (never culled)
+  // both run their behaviours and stay in the list until the cull.
+  GameObject* body = Add(BigEnemyList, 15, (320 + 240) * P + 1, 0, 2);
+  GameObject* part = Add(BigEnemyList, 17, 200 * P, 0, 2);
   part->parent = body;
   bosses.Update(0);
   EXPECT_EQ(body->state, 0);
