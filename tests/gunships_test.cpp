@@ -105,6 +105,8 @@ TEST_F(Gunships, AnOddParameterBreaksOffBelowHalfHitPoints) {
     if (!c.breaksOff) {
       EXPECT_EQ(g->work0, 1) << what;
       EXPECT_NE(g->subSpriteKind[1], 0) << what;
+      // It hovers its full time, then brakes, dashes and is culled.
+      EXPECT_TRUE(RunUntil([&] { return !InList(BigEnemyList, g); }, 3000)) << what;
       continue;
     }
     EXPECT_EQ(g->work0, 2) << what;
@@ -119,6 +121,7 @@ TEST_F(Gunships, AnOddParameterBreaksOffBelowHalfHitPoints) {
     ASSERT_TRUE(RunUntil([&] { return g->work0 == 3; }, 200)) << what;
     for (int i = 0; i < 32; ++i) Frame();
     EXPECT_EQ(g->subSpriteAngle[0], 512) << "the exhaust swings back during the dash";
+    EXPECT_TRUE(RunUntil([&] { return !InList(BigEnemyList, g); }, 3000)) << what;
   }
 }
 
