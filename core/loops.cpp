@@ -19,6 +19,7 @@
 
 StageController* StageControllers[4] = {};
 FrameStepObserverFn FrameStepObserver = nullptr;
+StageEndObserverFn StageEndObserver = nullptr;
 int StageControllerCount = 0;
 
 namespace {
@@ -352,6 +353,7 @@ void RunStageLoop() {
     ResetPlayerForStage();
 
     RunFrameLoop();
+    if (StageEndObserver) StageEndObserver();
 
     DeleteStageControllers();
 
