@@ -1,8 +1,6 @@
 // korven-replay: plays a replay file through the game's own code, headless
 // and as fast as it goes, and prints one line per stage and a final line;
 // compares them with a saved output, or records a game for tests.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,31 +72,6 @@ std::vector<std::string> Lines(const std::string& text) {
   }
   return lines;
 }
-
-// The game reads and writes its files relative to the working folder: it
-// runs in a temporary one, so no record or binding of the player's is touched.
-class WorkFolder {
- public:
-  bool Enter(const fs::path& data) {
-    std::string pattern = (fs::temp_directory_path() / "korven-replay-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return false;
-    path_ = pattern;
-    std::error_code ec;
-    previous_ = fs::current_path(ec);
-    if (!data.empty() && fs::is_directory(data, ec)) fs::create_directory_symlink(data, path_ / "data", ec);
-    fs::current_path(path_, ec);
-    return !ec;
-  }
-  ~WorkFolder() {
-    if (path_.empty()) return;
-    std::error_code ec;
-    fs::current_path(previous_, ec);
-    fs::remove_all(path_, ec);
-  }
-
- private:
-  fs::path path_, previous_;
-};
 
 }  // namespace
 
@@ -186,13 +159,8 @@ int main(int argc, char** argv) {
     return Fail("no replay file " + file);
   }
 
-  fs::path data = dataPath.empty() ? fs::path() : fs::absolute(dataPath, ec);
-  if (data.empty()) {
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) data = exe.parent_path() / "data";
-  }
-
-  WorkFolder folder;
+  const std::string data = dataPath.empty() ? DataBesideProgram() : fs::absolute(dataPath, ec).string();
+  TemporaryGameFolder folder;
   if (!folder.Enter(data)) return Fail("cannot make a working folder");
   if (!record && !LoadReplayFile(replayPath.string())) return Fail("cannot read " + file);
   if (!StartHeadlessGame(rasterize)) return Fail("the platform cannot start");

@@ -1,10 +1,14 @@
 #include "tools/replay/replay_check.h"
 
+#include <unistd.h>
+
 #include <cinttypes>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <sstream>
+#include <system_error>
 
 #include "core/globals.h"
 #include "core/loops.h"
@@ -168,6 +172,32 @@ bool ParseInputScript(const std::string& text, std::vector<std::pair<int64_t, in
     runs.emplace_back(frames, static_cast<int32_t>(flags));
   }
   return true;
+}
+
+TemporaryGameFolder::~TemporaryGameFolder() {
+  if (path_.empty()) return;
+  std::error_code ec;
+  std::filesystem::current_path(previous_, ec);
+  std::filesystem::remove_all(path_, ec);
+}
+
+bool TemporaryGameFolder::Enter(const std::string& data) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::string pattern = (fs::temp_directory_path(ec) / "korven-replay-XXXXXX").string();
+  if (ec || !mkdtemp(pattern.data())) return false;
+  path_ = pattern;
+  previous_ = fs::current_path(ec).string();
+  if (!data.empty() && fs::is_directory(data, ec))
+    fs::create_directory_symlink(fs::absolute(data, ec), fs::path(path_) / "data", ec);
+  fs::current_path(path_, ec);
+  return !ec;
+}
+
+std::string DataBesideProgram() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : (exe.parent_path() / "data").string();
 }
 
 bool StartHeadlessGame(bool rasterize) {

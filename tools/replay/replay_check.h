@@ -57,6 +57,24 @@ InputScript ScriptedInput(std::vector<std::pair<int64_t, int32_t>> runs);
 bool ParseInputScript(const std::string& text, std::vector<std::pair<int64_t, int32_t>>& runs,
                       std::string& error);
 
+// The game reads and writes its files relative to the working folder: the
+// checker runs it in a temporary one (with the data folder linked in), so no
+// record or binding of the player's is touched. Removed when it goes.
+class TemporaryGameFolder {
+ public:
+  TemporaryGameFolder() = default;
+  ~TemporaryGameFolder();
+  TemporaryGameFolder(const TemporaryGameFolder&) = delete;
+  TemporaryGameFolder& operator=(const TemporaryGameFolder&) = delete;
+  // Makes the folder and enters it; data may be empty (no data folder).
+  bool Enter(const std::string& data);
+
+ private:
+  std::string path_, previous_;
+};
+// The data/ folder beside the running program.
+std::string DataBesideProgram();
+
 // The program's start-up, headless, on the virtual clock; false when the
 // platform cannot start. Drawing can be left out (draw calls still count).
 bool StartHeadlessGame(bool rasterize);
