@@ -87,6 +87,7 @@ void ResetStageState() {
   ScrollSpeed = 512;
   SpawnClockSpeed = 512;
   BossStatus = 10;
+  GlobalDebrisManager.StartStage();
 }
 
 void MakeStageControllers() {

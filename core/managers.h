@@ -3,6 +3,8 @@
 // of every record by its kind (and the stage).
 #pragma once
 
+#include <cstdint>
+
 #include "core/records.h"
 
 struct BossManager {
@@ -76,6 +78,28 @@ struct ShotManager {
   void Update();
 
   // Firing and behaviours (playfield/).
+  // Places a shot into a free slot; false, and nothing else, when it is busy.
+  bool FireShot(int slot, int32_t kind, int32_t x, int32_t y, int32_t angle);
+  bool IsSlotFree(int slot) const;
+
+  // One behaviour per shot family, named after the lowest kind it serves.
+  void UpdateKind0(int slot);   // 0, 11-13: spread
+  void UpdateKind1(int slot);   // 1, 14-16: straight
+  void UpdateKind2(int slot);   // shell
+  void UpdateKind3(int slot);   // shell blast
+  void UpdateKind4(int slot);   // 4, 17-19: fan
+  void UpdateKind5(int slot);   // homing missile
+  void UpdateKind6(int slot);   // side shot
+  void UpdateKind7(int slot);   // bomb
+  void UpdateKind8(int slot);   // bomb blast
+  void UpdateKind9(int slot);   // charge box
+  void UpdateKind10(int slot);  // aimed shot
+  void UpdateKind20(int slot);  // 20-23: laser segment
+  void UpdateKind24(int slot);  // grenade
+  void UpdateKind25(int slot);  // grenade burst
+  void UpdateKind26(int slot);  // grenade pellet
+  void UpdateKind27(int slot);  // beam muzzle
+  void UpdateKind28(int slot);  // beam
 };
 
 // The item and flash managers share one layout and one initialiser.
@@ -86,6 +110,9 @@ struct ItemManager {
 
   void Init(EntityList* itemList, PopupEntityList* popupList, GameObject* player);
   void Update();
+
+  // The effect of an item the player has touched.
+  void Collect(GameObject* item);
 };
 
 struct FlashManager {
@@ -95,6 +122,9 @@ struct FlashManager {
 
   void Init(EntityList* flashList, EntityList* debrisList, GameObject* player);
   void Update();
+
+  void UpdateSpark(GameObject* flash);
+  void UpdateShockRing(GameObject* flash);
 };
 
 struct PopupManager {
@@ -102,13 +132,23 @@ struct PopupManager {
 
   void Init(PopupEntityList* popupList);
   void Update();
+
+  // For the drawing pass: a drawn WARNING banner cues the boss music
+  // (stages 1 to 6; the stage-7 boss starts its music itself).
+  static void CueBossMusic(const Popup* popup);
 };
 
 struct DebrisManager {
   EntityList* debrisList;
+  // How many scroll steps the ground carries debris back this frame. Stage 7
+  // ramps it up and down by the scroll distance, so it persists between frames.
+  int32_t groundFactor = 1;
 
   void Init(EntityList* debrisList);
   void Update();
+
+  void StartStage();          // at every stage start
+  void UpdateGroundFactor();  // once per frame, before the walk
 };
 
 struct CutsceneManager {

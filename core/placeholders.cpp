@@ -5,7 +5,6 @@
 #include "core/globals.h"
 #include "core/managers.h"
 #include "core/sound.h"
-#include "core/sprites.h"
 #include "frontend/screens.h"
 #include "platform/DxLib.h"
 #include "playfield/draw_stage.h"
@@ -13,14 +12,7 @@
 #include "playfield/stage_controller.h"
 #include "playfield/weapons.h"
 
-// --- pictures ---
-void LoadCommonGraphics() {}
-void LoadStageGraphics(int) {}
-void FreeStageGraphics() {}
-
 // --- play field ---
-void UpdatePlayer() { StageFrame += 1; }
-void ComputeChargeTimes() {}
 void DrawStage() {}
 
 void StageController::Init(SceneryEntityList* sceneryList, SceneryEntityList* previousList,
@@ -54,12 +46,7 @@ void StageController::UpdateStage7() {}
 // --- managers ---
 void BossManager::Update(int) {}
 void EnemyManager::Update() {}
-void ShotManager::Update() {}
 void EnemyBulletManager::Update() {}
-void DebrisManager::Update() {}
-void ItemManager::Update() {}
-void PopupManager::Update() {}
-void FlashManager::Update() {}
 void CutsceneManager::Update() {}
 
 // --- screens ---

@@ -194,4 +194,7 @@ struct ShotTable {
   int32_t shotExtra[ShotSlotCount];
 
   void Clear();  // every slot free and zero
+  void ClearSlot(int slot);
+  // shotAnimCounter + 1; past period both frames step and the counter restarts.
+  void StepAnimation(int slot, int period);
 };

@@ -1,0 +1,98 @@
+// Where every picture sits on its sheet: one table read by the game's loaders
+// and by the stand-in data generator (tools/), so the two never disagree.
+// Rectangles the game's drawing offsets depend on are fixed; the rest are
+// packed here, one strip of frames per kind, with 1-px gutters.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// The table a cut fills. None: a picture the generator draws but the sprite
+// loaders do not cut (the front-end screens cut those themselves).
+enum class SpriteTableId : uint8_t {
+  None,
+  Enemy,          // EnemySprites, kind x 16 + frame
+  BigObject,      // BigObjectSprites, kind x 16 + frame
+  Shot,           // ShotSprites, kind x 16 + frame
+  EnemyBullet,    // EnemyBulletSprites, kind x 16 + frame
+  Debris,         // DebrisSprites, kind x 16 + frame
+  Popup,          // PopupSprites, popup kind
+  Item,           // ItemSprites, item type
+  Flash,          // FlashSprites, kind x 8 + frame
+  FarTile,        // FarLayerTiles, tile id
+  NearTile,       // NearLayerTiles, tile id
+  Scenery,        // SceneryPictures, picture number
+  StageEffect,    // StageEffectPictures
+  PlayerBody,     // PlayerBodyPictures, pose
+  GunArm,         // GunArmPictures, main weapon
+  Charge,         // ChargePictures, charge weapon
+  Glow,           // GlowPictures
+  StartHint,      // StartHintPicture
+  ShieldIcon,     // ShieldIconPictures
+  ShieldBubble,   // ShieldBubblePictures
+  HitFlash,       // HitFlashPictures
+  LifeIcon,
+  ShieldPip,
+  BossGaugePanel,
+  BossGaugePanelGlow,
+};
+
+// What the stand-in picture shows; the generator draws one style per value.
+enum class Art : uint8_t {
+  Blank,          // cut but never shown: a dim frame
+  Font,           // the whole font sheet
+  Panel,          // a framed panel with its label (front-end pictures, HUD)
+  Label,          // text on a coloured plate (popups, hints)
+  PlayerBody, GunArm, ChargeSwing, ChargeGlow, AuraPulse, ShieldIcon, ShieldBubble, HitFlash,
+  LifeIcon, ShieldPip, GaugePanel, GaugeGlow, StatusPanel, StatusGlow,
+  Item, Warning,
+  Spark, ShockRing, Explosion, Smoke, Blast, BeamFlash, BoxSpark,
+  ShotBolt, ShotImpact, PlayerMissile, Shell, Bomb, ChargeBox, Laser, Beam,
+  BulletRound, BulletLong, BulletFlash, BulletVanish, BulletBar, BulletBeam, BulletGlow,
+  Robot, RobotGun, Soldier, Craft, Puff, Carrier, Gunship, Mech, Turret, EnemyMissile, Tank,
+  Crate, Splash, Fire, Column, Backdrop, StageGlow, Building,
+  FarTile, NearTile, CorridorBand, Sky,
+  Backdrop640,    // a whole-screen front-end picture
+};
+
+struct SheetInfo {
+  const char* file;   // "data/jiki.bmp"
+  int16_t width, height;
+  Art wholeArt;       // the art of a sheet drawn whole (no cuts), else Blank
+  uint32_t colour;    // 0xRRGGBB
+  const char* label;  // caption of a sheet drawn whole
+};
+
+struct SpriteCut {
+  int16_t sheet;       // index into SpriteSheets()
+  int8_t stage;        // 0 start-up, 1..7 LoadStageGraphics(stage), -1 a front-end screen
+  SpriteTableId table;
+  int16_t index;       // entry of the table
+  int16_t x, y, w, h;
+  Art art;
+  uint32_t colour;     // main colour, 0xRRGGBB
+  int16_t variant;     // frame or variant number of the art
+  int16_t param;       // depends on the art (tile: opaque rows from the bottom, 0 = all)
+  bool repeat;         // the same rectangle as an earlier cut: drawn once
+  const char* label;   // text shown on the picture, or nullptr
+};
+
+const std::vector<SheetInfo>& SpriteSheets();
+const std::vector<SpriteCut>& SpriteCuts();
+int FindSpriteSheet(const char* file);  // -1 when unknown
+
+// Sheets loaded with LoadGraph by the start-up block, in load order (the font
+// is loaded with LoadDivGraph between geji2 and teki and is not listed).
+const std::vector<int>& CommonSheetOrder();
+// The sheets LoadStageGraphics loads for a stage 1..7, in load order.
+const std::vector<int>& StageSheetOrder(int stage);
+
+constexpr const char* FontSheetFile = "data/font.bmp";
+
+// Entries that animations rely on being empty (table, index).
+struct EmptyEntry {
+  SpriteTableId table;
+  int16_t index;
+  int8_t stage;  // the stage whose tables hold it (0 = start-up)
+};
+const std::vector<EmptyEntry>& RequiredEmptyEntries();
