@@ -223,11 +223,32 @@ class ReplayGames : public ::testing::Test {
 
 TEST_F(ReplayGames, ARecordedGameSavedAndLoadedPlaysBackTheSame) {
   const replaycheck::Options options = ShortStages();
-  const replaycheck::GameRun recorded =
-      replaycheck::RecordGame(options, 123, 1, replaycheck::SeededRandomInput(11));
-  ASSERT_GE(recorded.stages.size(), 1u);
+  const replaycheck::InputScript input = replaycheck::SeededRandomInput(11);
+  const replaycheck::GameRun recorded = replaycheck::RecordGame(options, 123, 1, input);
+  ASSERT_GE(recorded.stages.size(), 3u);
   EXPECT_EQ(recorded.stages.front().stage, 1);
   EXPECT_EQ(BufferBytes(33, 4), std::string("\x01\x02\x03\x01", 4));
+
+  // From the 150th update of each stage on, one byte per update follows the
+  // header, stage after stage: what the keys held in that frame gave.
+  auto expectedByte = [](int32_t flags) {
+    if ((flags & ActionUp) && (flags & ActionDown)) flags &= ~(ActionUp | ActionDown);
+    if ((flags & ActionLeft) && (flags & ActionRight)) flags &= ~(ActionLeft | ActionRight);
+    return flags;
+  };
+  int32_t position = 36;
+  int64_t gameFrame = 0;
+  for (const replaycheck::StageResult& stage : recorded.stages) {
+    // A stage passed by the test's cut runs no update in its last frame.
+    const int64_t updates = stage.frames - (stage.frames == options.stageFrames + 1 ? 1 : 0);
+    for (int64_t f = 149; f < updates; ++f) {
+      ++position;
+      ASSERT_EQ(ReplayBuffer[position], expectedByte(input(gameFrame + f)))
+          << "stage " << stage.stage << " update " << f + 1;
+    }
+    gameFrame += stage.frames;
+  }
+  EXPECT_EQ(recorded.replayPosition, position);
   const std::string recording = BufferBytes(0, static_cast<size_t>(recorded.replayPosition) + 1);
 
   Difficulty = 1;
@@ -258,7 +279,10 @@ TEST_F(ReplayGames, AReplayPlaysTheSameAfterOtherGamesInTheSameProcess) {
   replaycheck::Options other = ShortStages();
   other.maxFrames = 1500;
   other.difficulty = 3;
-  replaycheck::RecordGame(other, 131, 1, replaycheck::SeededRandomInput(99));
+  const replaycheck::GameRun between =
+      replaycheck::RecordGame(other, 131, 1, replaycheck::SeededRandomInput(99));
+  ASSERT_FALSE(between.stages.empty());
+  EXPECT_NE(replaycheck::FormatStage(between.stages.front()), first.front()) << "the hash sees the game";
 
   ASSERT_TRUE(LoadReplayFile("replay/normal/first.rpy"));
   EXPECT_EQ(replaycheck::FormatRun(replaycheck::PlayReplay(options)), first);
