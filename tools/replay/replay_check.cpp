@@ -28,6 +28,7 @@ struct Session {
   GameRun run;
   int64_t frameInStage = 0;
   int32_t stageAtStart = 0;
+  bool windowClosed = false;
 };
 Session* Current = nullptr;
 
@@ -84,6 +85,18 @@ GameRun PlayGame(const Options& options, int32_t mode, const InputScript* input)
   FrameStepObserver = ObserveStep;
   StageEndObserver = ObserveStageEnd;
   platform_test::ReleaseAll();
+  // A screen between stages (the intermission) that never ends would hold
+  // the checker for good: past the frame limit and a margin, the window is
+  // closed, which ends every loop of the game.
+  const int presentedAtStart = platform_test::PresentedFrames();
+  platform_test::SetFrameHook([presentedAtStart](int presented) {
+    Session& s = *Current;
+    if (!s.windowClosed && presented - presentedAtStart > s.options->maxFrames + 100000) {
+      s.windowClosed = true;
+      s.run.frameLimit = true;
+      platform_test::CloseWindowNow();
+    }
+  });
 
   // What a pass of the outer loop and the title menu set before a game.
   TitleScreen = 0;
@@ -110,6 +123,7 @@ GameRun PlayGame(const Options& options, int32_t mode, const InputScript* input)
   EndGame();
   AbortGame = abort;
 
+  platform_test::SetFrameHook(nullptr);
   FrameStepObserver = nullptr;
   StageEndObserver = nullptr;
   Current = nullptr;
