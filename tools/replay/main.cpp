@@ -191,7 +191,11 @@ int main(int argc, char** argv) {
   const GameRun run = record ? RecordGame(options, static_cast<int32_t>(weapons),
                                           static_cast<int32_t>(rotation), input)
                              : PlayReplay(options);
-  compare(FormatEnd(run), "the game's end");
+  // A game that ended early differs at the first stage it did not reach.
+  std::string where = "the game's end";
+  if (checking && !differs && line < expected.size() && expected[line].rfind("stage ", 0) == 0)
+    where = expected[line].substr(0, expected[line].find(' ', 6)) + " (the game ended before it)";
+  compare(FormatEnd(run), where);
   if (checking && !differs && line < expected.size()) {
     std::fprintf(stderr, "korven-replay: the game ended before %s\n  expected: %s\n",
                  expectPath.c_str(), expected[line].c_str());
