@@ -87,6 +87,7 @@ int32_t BossTimer = 5000;
 int32_t BossMusicCue = 0;
 int32_t StageEndCounter = 0;
 int32_t BossCoreMaxHp[8] = {};
+int32_t BossCoreHp = 0;
 int32_t MidBossActive = 0;
 int32_t MidBossSeen = 0;
 int32_t MidBossOver = 0;

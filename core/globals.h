@@ -81,6 +81,7 @@ extern int32_t BossTimer;
 extern int32_t BossMusicCue;
 extern int32_t StageEndCounter;
 extern int32_t BossCoreMaxHp[8];  // index by stage 1..7
+extern int32_t BossCoreHp;        // the boss core's hit points, for the gauge
 extern int32_t MidBossActive;
 extern int32_t MidBossSeen;
 extern int32_t MidBossOver;

@@ -43,6 +43,16 @@ struct EnemyManager {
   void Update();
 
   // Behaviours (one family per file under enemies/).
+  // Common small enemies (enemies/small_enemies.cpp).
+  void UpdateKind3(GameObject* enemy);
+  void UpdateKind4(GameObject* enemy);
+  void UpdateKind5(GameObject* enemy);
+  void UpdateKind6(GameObject* enemy);
+  void UpdateKind7(GameObject* enemy);
+  void UpdateKind9(GameObject* enemy);
+  void UpdateKind12(GameObject* enemy);
+  void UpdateKind13(GameObject* enemy);
+  void UpdateKind14(GameObject* enemy);
 };
 
 struct EnemyBulletManager {
@@ -57,6 +67,19 @@ struct EnemyBulletManager {
   void Update();
 
   // Behaviours (playfield/).
+  // Vanishing and the common kinds (playfield/enemy_bullets_common.cpp).
+  void UpdateVanishing(GameObject* bullet);
+  void UpdateKind0(GameObject* bullet);
+  void UpdateKind1(GameObject* bullet);
+  void UpdateKind2(GameObject* bullet);
+  void UpdateKind3(GameObject* bullet);
+  void UpdateKind4(GameObject* bullet);
+  void UpdateKind5(GameObject* bullet);
+  void UpdateKind6(GameObject* bullet);
+  void UpdateKind7(GameObject* bullet);
+  void UpdateKind8(GameObject* bullet);
+  void UpdateKind45(GameObject* bullet);
+  void UpdateKind46(GameObject* bullet);
 };
 
 struct ShotManager {

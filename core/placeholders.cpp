@@ -44,9 +44,6 @@ void StageController::UpdateStage6() {}
 void StageController::UpdateStage7() {}
 
 // --- managers ---
-void BossManager::Update(int) {}
-void EnemyManager::Update() {}
-void EnemyBulletManager::Update() {}
 void CutsceneManager::Update() {}
 
 // --- screens ---

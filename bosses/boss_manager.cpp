@@ -1,0 +1,99 @@
+// The boss manager: one walk per frame over the BigEnemyList (pass 0) and, in
+// stages 3 to 7, one over the StageObjectList (pass 1, after the scenery).
+#include "bosses/boss_manager.h"
+
+#include "core/globals.h"
+#include "core/managers.h"
+#include "enemies/manager_walk.h"
+
+int32_t BossCullMargin(int32_t kind, int32_t stage) {
+  switch (kind) {
+    case 1: case 2: case 3: case 4: case 5: case 6:  // boss bodies, cores and parts
+    case 8: case 9: case 17: case 18:
+      return NeverCulled;
+    case 7:
+      if (stage == 1 || stage == 2 || stage == 4 || stage == 5) return NeverCulled;
+      break;
+    case 10:
+      if (stage == 5) return NeverCulled;
+      break;
+    case 15:  // mid-bosses
+      if (stage == 1 || stage == 2 || stage == 6) return 240;
+      break;
+    case 16:
+      if (stage == 1 || stage == 2) return NeverCulled;
+      if (stage == 6) return 240;
+      break;
+    case 21:
+      if (stage == 3) return 1200;
+      if (stage == 5) return 240;
+      break;
+    case 25:
+      if (stage == 3) return 360;
+      break;
+    case 26:
+      if (stage == 4) return NeverCulled;
+      break;
+    default:
+      break;
+  }
+  return DefaultCullMargin;
+}
+
+namespace {
+
+// The behaviour of the record's kind in the current stage; the same in both
+// passes. A cell without a behaviour leaves the record alone.
+void RunBehaviour(BossManager& /*m*/, GameObject* r) {
+  switch (r->kind) {
+    // 1 body, 2 core, 3 to 8 parts: every stage's boss (in stage 5 also 9 and
+    // 10); in stage 1 kinds 4 and 5 share one behaviour. Kind 10 of stage 4 is
+    // a large object.
+    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10:
+      break;
+    // 15 to 20: mid-bosses and their parts (stages 1, 2 and 6).
+    case 15: case 16: case 17: case 18: case 19: case 20:
+      break;
+    // 21 to 27: large stage objects (stages 2 to 7; kind 23 is one behaviour in
+    // stages 5 and 6).
+    case 21: case 22: case 23: case 24: case 25: case 26: case 27:
+      break;
+    // 30, 31, 34 item carriers; 32, 33, 35 gunships: every stage.
+    case 30: case 31: case 34:
+    case 32: case 33: case 35:
+      break;
+    default:  // 0, 11 to 14, 28, 29, 36 and above: no behaviour
+      break;
+  }
+}
+
+}  // namespace
+
+void BossManager::Update(int pass) {
+  const ManagerWalk walk{updateList, debrisList, player, popupList, itemList,
+                         ManagerWalk::KillBigObject};
+  uint16_t counted = 0;
+  GameObject* r = updateList->head;
+  while (r) {
+    const int32_t kind = r->kind;
+    RunBehaviour(*this, r);
+    if (kind == 2) BossCoreHp = r->hitPoints;
+    if (kind == 15) MidBossActive = 8;
+    // Counted whatever the state, for the admission rules of later spawns.
+    if (Stage == 6 && (kind == 15 || kind == 16)) {
+      MidBossActive = 8;
+      MidBossSeen = 1;
+      ++counted;
+    }
+    if (Stage == 4 && kind == 24) ++counted;
+    r = walk.Finish(r, BossCullMargin(kind, Stage));
+  }
+  if (pass == 0) BigObjectCount = static_cast<int16_t>(counted);
+
+  // Stage 6: once both twins are gone (as the last pass 0 counted), the
+  // timeline skips to the part after the mid-boss section, once.
+  if (MidBossOver == 0 && Stage == 6 && MidBossSeen > 0 && BigObjectCount == 0) {
+    MidBossOver = 1;
+    TimelineTick = 80000;
+  }
+}

@@ -1,0 +1,109 @@
+// The enemy manager: one walk over the EnemyList per frame of play.
+#include "enemies/enemy_manager.h"
+
+#include "core/globals.h"
+#include "core/managers.h"
+#include "enemies/manager_walk.h"
+
+int32_t EnemyCullMargin(int32_t kind, int32_t stage) {
+  switch (kind) {
+    case 20:
+      if (stage == 2) return 240;
+      if (stage == 7) return NeverCulled;
+      break;
+    case 21:
+      if (stage == 3) return NeverCulled;
+      break;
+    case 22:
+      if (stage == 3) return 360;
+      break;
+    case 25:
+      if (stage == 1) return 320;
+      break;
+    case 28:
+      if (stage == 1) return 240;
+      if (stage == 2) return NeverCulled;
+      break;
+    case 29:
+      if (stage == 2) return NeverCulled;
+      break;
+    default:
+      break;
+  }
+  return DefaultCullMargin;
+}
+
+namespace {
+
+// The behaviour of the record's kind in the current stage. A cell without a
+// behaviour leaves the record alone; the walk still runs on it.
+void RunBehaviour(EnemyManager& m, GameObject* e) {
+  switch (e->kind) {
+    case 1:   // jet robot (own form in stage 4)
+    case 2:   // gunner robot (own form in stage 4)
+      break;
+    case 3: m.UpdateKind3(e); break;
+    case 4: m.UpdateKind4(e); break;
+    case 5: m.UpdateKind5(e); break;
+    case 6: m.UpdateKind6(e); break;
+    case 7: m.UpdateKind7(e); break;
+    case 8: break;  // no behaviour in any stage
+    case 9: m.UpdateKind9(e); break;
+    case 10:  // soldiers (own forms in stage 4)
+    case 11:
+      break;
+    case 12: m.UpdateKind12(e); break;
+    case 13: m.UpdateKind13(e); break;
+    case 14: m.UpdateKind14(e); break;
+    case 15:  // enemy mid-boss: stages 3 and 4 (own form) only
+      break;
+    // 20 to 31: each stage's own enemies; in stages 5 and 6, kinds 21 and 22
+    // are robots and kinds 23 and 24 soldiers. Nothing spawns kind 21 in stage 7.
+    case 20: case 21: case 22: case 23: case 24: case 25:
+    case 26: case 27: case 28: case 29: case 30: case 31:
+      break;
+    default:  // 0, 16 to 19, 32 and above: no behaviour
+      break;
+  }
+}
+
+bool IsRobot(int32_t kind, int32_t stage) {
+  if (kind == 1 || kind == 2) return true;
+  if (kind == 24 && stage == 2) return true;
+  return (kind == 21 || kind == 22) && (stage == 5 || stage == 6);
+}
+
+bool IsMidBoss(int32_t kind, int32_t stage) {
+  return kind == 15 || (kind == 25 && (stage == 5 || stage == 6));
+}
+
+}  // namespace
+
+void EnemyManager::Update() {
+  const ManagerWalk walk{enemyList, debrisList, player, popupList, nullptr,
+                         ManagerWalk::KillEnemy};
+  int16_t robots = 0;
+  int16_t midBosses = 0;
+  GameObject* e = enemyList->head;
+  while (e) {
+    const int32_t kind = e->kind;
+    RunBehaviour(*this, e);
+    // Counted whatever the state: a record that leaves in this walk still counts.
+    if (IsRobot(kind, Stage)) ++robots;
+    if (IsMidBoss(kind, Stage)) ++midBosses;
+    if (Stage == 3 && kind == 15) {
+      MidBossActive = 8;
+      MidBossSeen = 1;
+    }
+    e = walk.Finish(e, EnemyCullMargin(kind, Stage));
+  }
+  RobotCount = robots;
+  MidBossCount = midBosses;
+
+  // Stage 3: once both enemy mid-bosses are gone, the timeline skips to the
+  // part after the mid-boss section, once.
+  if (MidBossOver == 0 && Stage == 3 && MidBossSeen > 0 && MidBossCount == 0) {
+    MidBossOver = 1;
+    TimelineTick = 80000;
+  }
+}

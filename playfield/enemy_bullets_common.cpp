@@ -1,0 +1,200 @@
+// The bullet kinds every stage fires (0 to 29 in three colour sets, 45, 46),
+// and the vanishing animation shared by all bullets.
+//
+// Every behaviour initialises while the state is 1 and goes live when the
+// spawn delay runs out (always in the first update: the delay is 0), then
+// runs its live part in that same update. No bullet draws random numbers.
+#include "core/angles.h"
+#include "core/globals.h"
+#include "core/managers.h"
+#include "core/sound.h"
+#include "core/spawn.h"
+
+namespace {
+
+void SetBox(GameObject* b, int32_t halfW, int32_t halfH) {
+  b->hitHalfWidth[0] = halfW;
+  b->hitHalfHeight[0] = halfH;
+}
+
+// Counts the spawn delay down; below 0 the bullet goes live with its sound.
+void CountSpawnDelay(GameObject* b, int sound) {
+  b->spawnDelay -= 1;
+  if (b->spawnDelay < 0) {
+    b->state = 2;
+    PlaySoundEffect(sound);
+  }
+}
+
+// One animation step every period + 1 updates over frames first..last.
+void Animate(GameObject* b, int period, int first, int last) {
+  EntityList::StepAnimation(b, period);
+  if (b->animFrame > last) {
+    b->animFrame = first;
+    b->animCounter = 0;
+  }
+}
+
+void Move(GameObject* b) {
+  b->posX += b->velX;
+  b->posY += b->velY;
+}
+
+void SetVelocity(GameObject* b, int32_t speed) {
+  b->velX = CosTable[b->angle] * speed / 100;
+  b->velY = SinTable[b->angle] * speed / 100;
+}
+
+struct StraightKind {
+  int32_t halfSize;
+  int sound;
+  int lastFrame;
+};
+
+void UpdateStraight(GameObject* b, const StraightKind& k) {
+  if (b->state == 1) {
+    SetBox(b, k.halfSize, k.halfSize);
+    b->hitPoints = 8;
+    CountSpawnDelay(b, k.sound);
+  }
+  if (b->state != 2) return;
+  Animate(b, 4, 1, k.lastFrame);
+  Move(b);
+}
+
+// Kinds 4 and 8 leave fast whatever their spawn speed and brake to a stop.
+void InitBraking(GameObject* b) {
+  b->work3 = 60;
+  SetBox(b, 4, 4);
+  b->work0 = 6000;
+  b->work1 = 300;
+  b->hitPoints = 8;
+  CountSpawnDelay(b, 3);
+}
+
+}  // namespace
+
+void EnemyBulletManager::UpdateVanishing(GameObject* b) {
+  if (b->state == 1) {
+    b->state = 2;
+    SetBox(b, 5, 5);
+    b->scalePercent = 14;  // the vanish sprite's draw offsets
+    b->stepCount = 14;
+    b->hitPoints = 0;
+  }
+  b->age = (b->age + 1) % 65535;
+  if (b->age % 2 == 0) b->animFrame += 1;
+  if (b->animFrame > 15) b->state = 0;
+  Move(b);
+}
+
+void EnemyBulletManager::UpdateKind0(GameObject* b) { UpdateStraight(b, {3, 3, 4}); }
+void EnemyBulletManager::UpdateKind1(GameObject* b) { UpdateStraight(b, {2, 3, 4}); }
+void EnemyBulletManager::UpdateKind2(GameObject* b) { UpdateStraight(b, {3, 3, 4}); }
+void EnemyBulletManager::UpdateKind3(GameObject* b) { UpdateStraight(b, {5, 3, 4}); }
+void EnemyBulletManager::UpdateKind5(GameObject* b) { UpdateStraight(b, {5, 13, 2}); }
+void EnemyBulletManager::UpdateKind6(GameObject* b) { UpdateStraight(b, {10, 13, 2}); }
+
+// Brakes, then turns into the speed-up kind three rows on, aimed at the player.
+void EnemyBulletManager::UpdateKind4(GameObject* b) {
+  if (b->state == 1) InitBraking(b);
+  if (b->state != 2) return;
+  Animate(b, 4, 1, 4);
+  if (b->work0 <= 0) {
+    b->kind += 3;
+    b->angle = WrapAngle(DirectionTo(b->posX, b->posY, player->posX, player->posY));
+    b->state = 1;
+    b->work0 = 0;
+  } else {
+    b->work0 -= b->work1;
+  }
+  SetVelocity(b, b->work0);
+  Move(b);
+}
+
+// Accelerates by 100 per update up to its scaled speed.
+void EnemyBulletManager::UpdateKind7(GameObject* b) {
+  if (b->state == 1) {
+    SetBox(b, 4, 4);
+    b->work0 = 0;
+    b->hitPoints = 8;
+    CountSpawnDelay(b, 3);
+  }
+  if (b->state != 2) return;
+  Animate(b, 4, 1, 4);
+  if (b->work0 < b->speed) b->work0 += 100;
+  SetVelocity(b, b->work0);
+  Move(b);
+}
+
+// Brakes, then turns back as the speed-up kind one row on; on HARD and INSANE
+// it bursts into four of them fanning out backwards instead.
+void EnemyBulletManager::UpdateKind8(GameObject* b) {
+  if (b->state == 1) InitBraking(b);
+  if (b->state != 2) return;
+  Animate(b, 4, 1, 4);
+  if (b->work0 <= 0) {
+    b->kind += 1;
+    b->angle = WrapAngle(b->angle + 512);
+    b->state = 1;
+    b->work0 = 0;
+    if (Difficulty >= 2) {
+      b->state = 0;
+      static constexpr int32_t Fan[4] = {128, 384, -128, -384};
+      for (int32_t turn : Fan)
+        SpawnBullet(player, enemyBulletList, b->posX, b->posY, b->work3 * 25, b->angle + turn,
+                    b->kind, -1, 0);
+    }
+  } else {
+    b->work0 -= b->work1;
+  }
+  SetVelocity(b, b->work0);
+  Move(b);
+}
+
+// A bar that grows to its full length while it flies.
+void EnemyBulletManager::UpdateKind45(GameObject* b) {
+  if (b->state == 1) {
+    SetBox(b, 4, 30);
+    b->hitPoints = 8;
+    b->work6 = 10;
+    CountSpawnDelay(b, 4);
+  }
+  if (b->state != 2) return;
+  const bool hard = Difficulty >= 2;
+  SetBox(b, 4, b->work6 * 30 / 100);
+  b->work6 += hard ? 5 : 2;
+  const int32_t full = hard ? 150 : 125;
+  if (b->work6 > full) b->work6 = full;
+  Animate(b, 4, 0, 1);
+  Move(b);
+}
+
+// A laser segment running out from a fixed point of its parent, carried along
+// by it; it cannot be cancelled by the beam and goes with its parent.
+void EnemyBulletManager::UpdateKind46(GameObject* b) {
+  if (b->state == 1) {
+    SetBox(b, 22, 4);
+    b->hitPoints = 8;
+    b->work6 = 100;
+    b->angle = 512;
+    b->age = 0;
+    b->animFrame = 0;
+    b->work0 = 0;
+    b->work1 = 0;
+    b->subSpriteKind[0] = 1;
+    CountSpawnDelay(b, 34);
+  }
+  if (b->state != 2) return;
+  b->age = (b->age + 1) % 65535;
+  if (b->age % 3 == 0) b->animFrame += 1;
+  if (b->animFrame > 0) b->animFrame = 1 + (StageFrame / 2) % 2;  // flicker
+  if (!b->parent || b->parent == &RemovedParent) {
+    b->state = 0;
+    return;
+  }
+  SetVelocity(b, b->work3);
+  b->work1 += 1;
+  b->posX = b->parent->posX + b->velX * b->work1 - 104 * Px;
+  b->posY = b->parent->posY + b->velY * b->work1 + 22 * Px;
+}
