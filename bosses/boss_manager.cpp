@@ -42,14 +42,35 @@ int32_t BossCullMargin(int32_t kind, int32_t stage) {
 
 namespace {
 
+// Kinds 1 to 10: the stage's boss, its core and its parts.
+void RunBossBehaviour(BossManager& m, GameObject* r) {
+  switch (Stage) {
+    case 1:
+      switch (r->kind) {
+        case 1: m.UpdateBossBodyStage1(r); break;
+        case 2: m.UpdateBossCoreStage1(r); break;
+        case 3: m.UpdateKind3Stage1(r); break;
+        case 4: case 5: m.UpdateKind4Stage1(r); break;
+        case 6: m.UpdateKind6Stage1(r); break;
+        case 7: m.UpdateKind7Stage1(r); break;
+        case 8: m.UpdateKind8Stage1(r); break;
+        default: break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
 // The behaviour of the record's kind in the current stage; the same in both
 // passes. A cell without a behaviour leaves the record alone.
-void RunBehaviour(BossManager& /*m*/, GameObject* r) {
+void RunBehaviour(BossManager& m, GameObject* r) {
   switch (r->kind) {
     // 1 body, 2 core, 3 to 8 parts: every stage's boss (in stage 5 also 9 and
     // 10); in stage 1 kinds 4 and 5 share one behaviour. Kind 10 of stage 4 is
     // a large object.
     case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10:
+      RunBossBehaviour(m, r);
       break;
     // 15 to 20: mid-bosses and their parts (stages 1, 2 and 6).
     case 15: case 16: case 17: case 18: case 19: case 20:

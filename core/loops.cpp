@@ -28,18 +28,6 @@ inline void Observe(FrameStep step) {
   if (FrameStepObserver) FrameStepObserver(step);
 }
 
-void EmptyStageLists() {
-  BigEnemyList.Clear();
-  EnemyList.Clear();
-  GlobalShotTable.Clear();
-  EnemyBulletList.Clear();
-  DebrisList.Clear();
-  ItemList.Clear();
-  PopupList.FreeAll();
-  FlashList.Clear();
-  for (auto& list : SceneryList) list.FreeAll();
-}
-
 void ResetStageState() {
   PlayFieldHalfWidth = 320;
   PlayFieldHalfHeight = 224;
@@ -271,6 +259,19 @@ void ResetPlayerForStage() {
 
 }  // namespace
 
+void EmptyPlayLists(bool withStageObjects) {
+  BigEnemyList.Clear();
+  if (withStageObjects) StageObjectList.Clear();
+  EnemyList.Clear();
+  GlobalShotTable.Clear();
+  EnemyBulletList.Clear();
+  DebrisList.Clear();
+  ItemList.Clear();
+  PopupList.FreeAll();
+  FlashList.Clear();
+  for (auto& list : SceneryList) list.FreeAll();
+}
+
 void SetUpGame() {
   PlayerList.Clear();
   Player.posX = -240 * Px;
@@ -340,7 +341,7 @@ void RunStageLoop() {
     LeaveStage = 0;
     BossTimer = 5000;
     if (Stage == 1 || Stage == 5) SeedRandom(1);
-    EmptyStageLists();
+    EmptyPlayLists(false);  // the stage objects live on to the game's end
     ResetStageState();
 
     DrawBox(0, 0, 640, 480, GetColor(0, 0, 0), TRUE);
@@ -370,16 +371,7 @@ void RunStageLoop() {
 }
 
 void EndGame() {
-  BigEnemyList.Clear();
-  StageObjectList.Clear();
-  EnemyList.Clear();
-  GlobalShotTable.Clear();
-  EnemyBulletList.Clear();
-  DebrisList.Clear();
-  ItemList.Clear();
-  PopupList.FreeAll();
-  FlashList.Clear();
-  for (auto& list : SceneryList) list.FreeAll();
+  EmptyPlayLists(true);
 
   if (AbortGame || WindowClosed) return;
 

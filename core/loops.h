@@ -11,6 +11,10 @@ void SetUpGame();
 void RunStageLoop();
 void EndGame();
 
+// Empties the object lists and the shot table as a stage start does, and
+// with the stage objects too as the game's end does.
+void EmptyPlayLists(bool withStageObjects);
+
 // The steps of one frame of play, reported to an observer when one is set
 // (tests and tools watch the order; the game sets none).
 enum FrameStep {

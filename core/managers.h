@@ -25,6 +25,14 @@ struct BossManager {
   void Update(int pass);
 
   // Behaviours (one family per file under bosses/).
+  // The stage-1 boss (bosses/stage1_boss.cpp).
+  void UpdateBossBodyStage1(GameObject* body);
+  void UpdateBossCoreStage1(GameObject* core);
+  void UpdateKind3Stage1(GameObject* part);
+  void UpdateKind4Stage1(GameObject* part);  // kinds 4 and 5
+  void UpdateKind6Stage1(GameObject* cannon);
+  void UpdateKind7Stage1(GameObject* gun);
+  void UpdateKind8Stage1(GameObject* pods);
 };
 
 struct EnemyManager {
@@ -53,6 +61,33 @@ struct EnemyManager {
   void UpdateKind12(GameObject* enemy);
   void UpdateKind13(GameObject* enemy);
   void UpdateKind14(GameObject* enemy);
+  // Robots (enemies/robots.cpp).
+  void UpdateKind1(GameObject* enemy);
+  void UpdateKind1Stage4(GameObject* enemy);
+  void UpdateKind21Stage5(GameObject* enemy);
+  void UpdateKind21Stage6(GameObject* enemy);
+  void UpdateKind2(GameObject* enemy);
+  void UpdateKind2Stage4(GameObject* enemy);
+  void UpdateKind22Stage5(GameObject* enemy);
+  void UpdateKind22Stage6(GameObject* enemy);
+  // Soldiers (enemies/soldiers.cpp).
+  void UpdateKind10(GameObject* enemy);
+  void UpdateKind10Stage4(GameObject* enemy);
+  void UpdateKind23Stage5(GameObject* enemy);
+  void UpdateKind23Stage6(GameObject* enemy);
+  void UpdateKind11(GameObject* enemy);
+  void UpdateKind11Stage4(GameObject* enemy);
+  void UpdateKind24Stage5(GameObject* enemy);
+  void UpdateKind24Stage6(GameObject* enemy);
+  // Stage-1 enemies (enemies/stage1_enemies.cpp).
+  void UpdateKind20Stage1(GameObject* enemy);
+  void UpdateKind21Stage1(GameObject* enemy);
+  void UpdateKind23Stage1(GameObject* enemy);
+  void UpdateKind24Stage1(GameObject* enemy);
+  void UpdateKind25Stage1(GameObject* enemy);
+  void UpdateKind26Stage1(GameObject* enemy);
+  void UpdateKind27Stage1(GameObject* enemy);
+  void UpdateKind28Stage1(GameObject* enemy);
 };
 
 struct EnemyBulletManager {

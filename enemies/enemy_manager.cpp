@@ -39,8 +39,11 @@ namespace {
 // behaviour leaves the record alone; the walk still runs on it.
 void RunBehaviour(EnemyManager& m, GameObject* e) {
   switch (e->kind) {
-    case 1:   // jet robot (own form in stage 4)
-    case 2:   // gunner robot (own form in stage 4)
+    case 1:  // jet robot
+      if (Stage == 4) m.UpdateKind1Stage4(e); else m.UpdateKind1(e);
+      break;
+    case 2:  // gunner robot
+      if (Stage == 4) m.UpdateKind2Stage4(e); else m.UpdateKind2(e);
       break;
     case 3: m.UpdateKind3(e); break;
     case 4: m.UpdateKind4(e); break;
@@ -49,8 +52,11 @@ void RunBehaviour(EnemyManager& m, GameObject* e) {
     case 7: m.UpdateKind7(e); break;
     case 8: break;  // no behaviour in any stage
     case 9: m.UpdateKind9(e); break;
-    case 10:  // soldiers (own forms in stage 4)
-    case 11:
+    case 10:  // rifle soldier
+      if (Stage == 4) m.UpdateKind10Stage4(e); else m.UpdateKind10(e);
+      break;
+    case 11:  // spread soldier
+      if (Stage == 4) m.UpdateKind11Stage4(e); else m.UpdateKind11(e);
       break;
     case 12: m.UpdateKind12(e); break;
     case 13: m.UpdateKind13(e); break;
@@ -59,8 +65,41 @@ void RunBehaviour(EnemyManager& m, GameObject* e) {
       break;
     // 20 to 31: each stage's own enemies; in stages 5 and 6, kinds 21 and 22
     // are robots and kinds 23 and 24 soldiers. Nothing spawns kind 21 in stage 7.
-    case 20: case 21: case 22: case 23: case 24: case 25:
-    case 26: case 27: case 28: case 29: case 30: case 31:
+    case 20:
+      if (Stage == 1) m.UpdateKind20Stage1(e);
+      break;
+    case 21:
+      if (Stage == 1) m.UpdateKind21Stage1(e);
+      else if (Stage == 5) m.UpdateKind21Stage5(e);
+      else if (Stage == 6) m.UpdateKind21Stage6(e);
+      break;
+    case 22:
+      if (Stage == 5) m.UpdateKind22Stage5(e);
+      else if (Stage == 6) m.UpdateKind22Stage6(e);
+      break;
+    case 23:
+      if (Stage == 1) m.UpdateKind23Stage1(e);
+      else if (Stage == 5) m.UpdateKind23Stage5(e);
+      else if (Stage == 6) m.UpdateKind23Stage6(e);
+      break;
+    case 24:
+      if (Stage == 1) m.UpdateKind24Stage1(e);
+      else if (Stage == 5) m.UpdateKind24Stage5(e);
+      else if (Stage == 6) m.UpdateKind24Stage6(e);
+      break;
+    case 25:
+      if (Stage == 1) m.UpdateKind25Stage1(e);
+      break;
+    case 26:
+      if (Stage == 1) m.UpdateKind26Stage1(e);
+      break;
+    case 27:
+      if (Stage == 1) m.UpdateKind27Stage1(e);
+      break;
+    case 28:
+      if (Stage == 1) m.UpdateKind28Stage1(e);
+      break;
+    case 29: case 30: case 31:
       break;
     default:  // 0, 16 to 19, 32 and above: no behaviour
       break;

@@ -371,11 +371,11 @@ BossManager* ProbeBosses = nullptr;
 
 TEST_F(WalkTest, EnemyDispatchCellsStillEmpty) {
   const DispatchRow rows[] = {
-      {1, "-------"},  {2, "-------"},  {3, "BBBBBBB"},  {4, "BBBBBBB"},  {5, "BBBBBBB"},
-      {6, "BBBBBBB"},  {7, "BBBBBBB"},  {8, "-------"},  {9, "BBBBBBB"},  {10, "-------"},
-      {11, "-------"}, {12, "BBBBBBB"}, {13, "BBBBBBB"}, {14, "BBBBBBB"}, {15, "-------"},
-      {20, "-------"}, {21, "-------"}, {22, "-------"}, {23, "-------"}, {24, "-------"},
-      {25, "-------"}, {26, "-------"}, {27, "-------"}, {28, "-------"}, {29, "-------"},
+      {1, "BBBBBBB"},  {2, "BBBBBBB"},  {3, "BBBBBBB"},  {4, "BBBBBBB"},  {5, "BBBBBBB"},
+      {6, "BBBBBBB"},  {7, "BBBBBBB"},  {8, "-------"},  {9, "BBBBBBB"},  {10, "BBBBBBB"},
+      {11, "BBBBBBB"}, {12, "BBBBBBB"}, {13, "BBBBBBB"}, {14, "BBBBBBB"}, {15, "-------"},
+      {20, "B------"}, {21, "B---BB-"}, {22, "----BB-"}, {23, "B---BB-"}, {24, "B---BB-"},
+      {25, "B------"}, {26, "B------"}, {27, "B------"}, {28, "B------"}, {29, "-------"},
       {30, "-------"}, {31, "-------"},
   };
   ProbeEnemies = &enemies;
@@ -419,9 +419,10 @@ TEST_F(WalkTest, BossCullMarginsByKindAndStage) {
 }
 
 TEST_F(WalkTest, BossDispatchCellsStillEmpty) {
-  // Every big-object behaviour comes with later work.
+  // The stage-1 boss is wired; every other big-object behaviour comes with later work.
   const DispatchRow rows[] = {
-      {1, "-------"},
+      {1, "B------"}, {2, "B------"}, {3, "B------"}, {4, "B------"},
+      {5, "B------"}, {6, "B------"}, {7, "B------"}, {8, "B------"},
   };
   ProbeBosses = &bosses;
   for (int32_t kind = 0; kind <= 40; ++kind) {

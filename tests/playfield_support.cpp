@@ -20,15 +20,7 @@ void EnterStage(int stage, int32_t parallaxDivisor) {
   SetUpGame();
   GameMode = 1;
   Stage = stage;
-  BigEnemyList.Clear();
-  StageObjectList.Clear();
-  EnemyList.Clear();
-  GlobalShotTable.Clear();
-  EnemyBulletList.Clear();
-  DebrisList.Clear();
-  ItemList.Clear();
-  PopupList.FreeAll();
-  FlashList.Clear();
+  EmptyPlayLists(true);
   PlayFieldHalfWidth = 320;
   PlayFieldHalfHeight = 224;
   StageFrame = 0;

@@ -1,0 +1,138 @@
+// A stage-1 boss fight without the rest of the stage: the boss manager's
+// walk and the boss timer, and for a whole fight the real player update,
+// managers and shots with the player holding SHOT in place.
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "core/globals.h"
+#include "core/loops.h"
+#include "core/managers.h"
+#include "core/random.h"
+#include "core/rules.h"
+#include "core/sound.h"
+#include "core/spawn.h"
+#include "platform/PlatformTest.h"
+#include "playfield/player.h"
+
+namespace bosstest {
+
+constexpr int32_t P = 1024;
+
+// The game's state at a stage-1 start, with the player at (-240, y) px.
+inline void StartStage1(int32_t difficulty, int32_t playerY = 0) {
+  Difficulty = difficulty;
+  SetUpGame();
+  Stage = 1;
+  BigEnemyList.Clear();
+  EnemyList.Clear();
+  GlobalShotTable.Clear();
+  EnemyBulletList.Clear();
+  DebrisList.Clear();
+  ItemList.Clear();
+  PopupList.FreeAll();
+  FlashList.Clear();
+  SeedRandom(1);
+  BossTimer = 5000;
+  BossStatus = 10;
+  StageEndCounter = 0;
+  StageFrame = 0;
+  BulletCancelTimer = 0;
+  InvulnerableTimer = 0;
+  DeathTimer = 0;
+  PlayFieldHalfWidth = 320;
+  PlayFieldHalfHeight = 224;
+  Player.posX = -240 * P;
+  Player.posY = playerY * P;
+}
+
+// The body as the stage-1 timeline sends it, off the right edge.
+inline GameObject* SpawnStage1Boss() {
+  return SpawnBigObject(1, &BigEnemyList, 500 * P, 0, 0);
+}
+
+// Just the boss: the stage clock, the boss manager's walk and the boss timer.
+inline void RunFrame() {
+  StageFrame += 1;
+  MainBossManager.Update(0);
+  if (StageEndCounter == 0 && BossStatus > 0 && BossStatus < 10 && BossTimer > 0) BossTimer -= 1;
+}
+
+// What the boss walk spawned, by kind, over many frames (bullets and enemies
+// leave their lists again once their own managers run).
+struct SpawnTally {
+  std::map<int32_t, int> bullets;
+  std::map<int32_t, int> enemies;
+};
+
+// A whole frame of play in the frame loop's order (steps 1 to 11), with the
+// real player update, managers, shots and effects; the player holds SHOT and
+// stays where it is (the scroll stands still, so the timeline spawns nothing).
+inline void HoldShot(bool held) { platform_test::SetKey(KeyBindings[KeyShot], held); }
+
+inline void RunPlayFrame(SpawnTally* tally = nullptr) {
+  NearestThreatDistance = 640;
+  UpdatePlayer();
+  EffectPoint = {-500 * P, 0};
+  // The boss walk only appends to these lists.
+  const GameObject* lastBullet = EnemyBulletList.tail;
+  const GameObject* lastEnemy = EnemyList.tail;
+  MainBossManager.Update(0);
+  if (tally) {
+    for (const GameObject* r = lastBullet ? lastBullet->next : EnemyBulletList.head; r;
+         r = r->next) {
+      tally->bullets[r->kind] += 1;
+    }
+    for (const GameObject* r = lastEnemy ? lastEnemy->next : EnemyList.head; r; r = r->next) {
+      tally->enemies[r->kind] += 1;
+    }
+  }
+  GlobalEnemyManager.Update();
+  GlobalShotManager.Update();
+  GlobalEnemyBulletManager.Update();
+  GlobalDebrisManager.Update();
+  GlobalItemManager.Update();
+  GlobalPopupManager.Update();
+  GlobalFlashManager.Update();
+  if (StageEndCounter == 0 && BossStatus > 0 && BossStatus < 10 && BossTimer > 0) BossTimer -= 1;
+  if (InvulnerableTimer > 0) InvulnerableTimer -= 1;
+  HitFlash = HitFlash > 2 ? HitFlash - 2 : 0;
+  TickSoundCooldowns();
+}
+
+inline GameObject* FindKind(int32_t kind) {
+  for (GameObject* r = BigEnemyList.head; r; r = r->next) {
+    if (r->kind == kind) return r;
+  }
+  return nullptr;
+}
+
+template <class List>
+int CountKind(const List& list, int32_t kind) {
+  int n = 0;
+  for (auto* r = list.head; r; r = r->next) n += (r->kind == kind) ? 1 : 0;
+  return n;
+}
+
+template <class List>
+int Count(const List& list) {
+  int n = 0;
+  for (auto* r = list.head; r; r = r->next) ++n;
+  return n;
+}
+
+// How many draws take the generator from one state to the other.
+inline int DrawsBetween(uint32_t before, uint32_t after) {
+  const uint32_t saved = RandomState();
+  SetRandomState(before);
+  int n = 0;
+  while (RandomState() != after && n < 10000) {
+    Random();
+    ++n;
+  }
+  SetRandomState(saved);
+  return n;
+}
+
+}  // namespace bosstest
