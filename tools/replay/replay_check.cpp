@@ -14,9 +14,9 @@
 #include "core/loops.h"
 #include "core/replay.h"
 #include "core/startup.h"
+#include "core/state_hash.h"
 #include "platform/DxLib.h"
 #include "platform/PlatformTest.h"
-#include "tools/replay/state_hash_local.h"
 
 namespace replaycheck {
 namespace {
@@ -68,7 +68,7 @@ void ObserveStageEnd() {
   r.frames = s.frameInStage;
   r.score = Score;
   r.lives = Player.hitPoints;
-  r.hash = HashState();
+  r.hash = HashGameState();
   s.run.stages.push_back(r);
   s.frameInStage = 0;
   if (s.options->onStage && !s.options->onStage(r)) {
@@ -114,7 +114,7 @@ GameRun PlayGame(const Options& options, int32_t mode, const InputScript* input)
   run.score = Score;
   run.lives = Player.hitPoints;
   run.replayPosition = ReplayPosition;
-  run.hash = run.stages.empty() ? HashState() : run.stages.back().hash;
+  run.hash = run.stages.empty() ? HashGameState() : run.stages.back().hash;
 
   // The checker shows no end screens (they wait for a player): the game ends
   // as a closed window would end it, then the flag is put back.
