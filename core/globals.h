@@ -100,6 +100,7 @@ extern int32_t Stage7GlowAlpha;
 extern int32_t MaxShieldIconFrame;
 struct ColourRecord {
   int32_t r, g, b;
+  int32_t alpha;  // strength of the pictures drawn over the colour
 };
 extern ColourRecord Stage7Backdrop;
 struct HazardCircleRecord {

@@ -7,14 +7,11 @@
 #include "core/sound.h"
 #include "frontend/screens.h"
 #include "platform/DxLib.h"
-#include "playfield/draw_stage.h"
 #include "playfield/player.h"
 #include "playfield/stage_controller.h"
 #include "playfield/weapons.h"
 
 // --- play field ---
-void DrawStage() {}
-
 void StageController::Init(SceneryEntityList* sceneryList, SceneryEntityList* previousList,
                            EntityList* debris, int16_t layer) {
   ownList = sceneryList;

@@ -160,7 +160,7 @@ void DrawArt(Canvas& cv, const ArtJob& s) {
       cv.Polygon({{3, 3}, {w - 3.0, 3}, {w - 3.0, h * 0.5}, {cx, h - 4.0}, {3, h * 0.5}}, f ? Light(c) : c);
       break;
     case Art::ShieldBubble:
-      cv.Fill(0, 0, w, h, kMagenta);
+      cv.ClearCell();
       cv.Circle(cx, cy, cx - 1, 0x000000);
       cv.Ring(cx, cy, cx - 6, cx - 1, Scale(c, 0.8));
       cv.Ring(cx, cy, cx - 3, cx - 2, Light(c));
