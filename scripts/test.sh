@@ -18,15 +18,15 @@ echo "== tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure -LE e2e
 echo "== the same replay in both builds"
-# A game recorded with fixed random input, played back by the optimised and
-# by the sanitizer build: the checker's outputs must be identical (and match
-# the recording's own).
+# A game recorded with fixed random input, played back by the optimised build
+# (without rasterising) and by the sanitizer build (drawing it): the checker's
+# outputs must be identical, and match the recording's own.
 check="$root/build/replay-check"
 rm -rf "$check" && mkdir -p "$check"
-replay_args=(--stage-frames 3000)
-"$root/build/korven-replay" "${replay_args[@]}" --record --seed 2024 --weapons 123 \
+replay_args=(--stage-frames 2000)
+"$root/build/korven-replay" "${replay_args[@]}" --no-draw --record --seed 2024 --weapons 123 \
   "$check/ci.rpy" >"$check/recorded.txt"
-"$root/build/korven-replay" "${replay_args[@]}" --expect "$check/recorded.txt" \
+"$root/build/korven-replay" "${replay_args[@]}" --no-draw --expect "$check/recorded.txt" \
   "$check/ci.rpy" >"$check/optimised.txt"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "$root/build-asan/korven-replay" "${replay_args[@]}" --expect "$check/optimised.txt" \

@@ -319,7 +319,8 @@ int RunTool(const std::string& arguments, const std::string& output) {
 TEST(ReplayTool, RecordsChecksAndNamesTheFirstStageThatDiffers) {
   testsupport::GameFolder folder{false};
   const std::string common = "--stage-frames 400 --no-draw ";
-  ASSERT_EQ(RunTool(common + "--record --seed 4 --weapons 210 game.rpy", "recorded.txt"), 0)
+  // Recorded with the drawing rasterised, checked without: drawing never changes the game.
+  ASSERT_EQ(RunTool("--stage-frames 400 --record --seed 4 --weapons 210 game.rpy", "recorded.txt"), 0)
       << ReadFile("recorded.txt.err");
   EXPECT_EQ(ReadFile("game.rpy").size(), static_cast<size_t>(ReplayBufferSize));
   const std::string recorded = ReadFile("recorded.txt");
