@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "core/globals.h"
 #include "core/record_files.h"
 #include "core/replay.h"
+#include "core/state_hash.h"
+#include "playfield/weapons.h"
 #include "tests/test_support.h"
 #include "tools/replay/replay_check.h"
 
@@ -267,25 +270,62 @@ TEST_F(ReplayGames, ARecordedGameSavedAndLoadedPlaysBackTheSame) {
   EXPECT_EQ(WeaponChoice.rotation, 1);
 }
 
+namespace {
+
+// Everything a game set-up or a stage start must put back, as it stands at
+// the start of a stage: the hashed state and the words only the drawing or
+// the next stage reads.
+std::vector<int64_t> StageStartState() {
+  std::vector<int64_t> v = {static_cast<int64_t>(HashGameState()),
+                            Stage, LastStage, GameMode, GameResult, LeaveStage, ControllerStage,
+                            ChargeButtonLatch, LaserBurstStep, LaserBurstKind, MoveSpeedFactor,
+                            WeaponChoice.main, WeaponChoice.sub, WeaponChoice.charge,
+                            WeaponChoice.rotation, FullChargeTime, ChargeAttackTime, BossCoreHp,
+                            Stage7GlowAlpha, MaxShieldIconFrame, Stage7Backdrop.r,
+                            Stage7Backdrop.g, Stage7Backdrop.b, Stage7Backdrop.alpha,
+                            EffectPoint.x, EffectPoint.y, PlayFieldHalfWidth,
+                            PlayFieldHalfHeight, ScreenFlash, SceneryFlash, FarLayerX,
+                            NearLayerX, ScrollFraction, FarLayerSteps, ScrollPixels,
+                            ParallaxDivisor, SpawnClockSpeed, SpawnClockFraction, TimelineCursor,
+                            FarLayerY, VerticalScrollSpeed, FarLayerYFraction, NearLayerY,
+                            NearLayerYSpeed, NearLayerYFraction, BossMusicCue};
+  v.insert(v.end(), std::begin(BossCoreMaxHp), std::end(BossCoreMaxHp));
+  v.insert(v.end(), std::begin(Stage6SceneryX), std::end(Stage6SceneryX));
+  return v;
+}
+
+}  // namespace
+
 TEST_F(ReplayGames, AReplayPlaysTheSameAfterOtherGamesInTheSameProcess) {
-  const replaycheck::Options options = ShortStages();
+  replaycheck::Options options = ShortStages();
+  std::vector<std::vector<int64_t>> starts;
+  options.onStageStart = [&starts] { starts.push_back(StageStartState()); };
   replaycheck::RecordGame(options, 302, 0, replaycheck::SeededRandomInput(3));
   ASSERT_TRUE(SaveReplayFile("replay/normal/first.rpy"));
 
   ASSERT_TRUE(LoadReplayFile("replay/normal/first.rpy"));
+  starts.clear();
   const std::vector<std::string> first = replaycheck::FormatRun(replaycheck::PlayReplay(options));
+  const std::vector<std::vector<int64_t>> firstStarts = starts;
 
-  // Another game in between, with other weapons, rank and score, stopped midway.
+  // Other games in between, with other weapons, difficulties and input: one
+  // through every stage, one stopped in the middle of a stage.
   replaycheck::Options other = ShortStages();
-  other.maxFrames = 1500;
+  other.stageFrames = 900;
   other.difficulty = 3;
   const replaycheck::GameRun between =
       replaycheck::RecordGame(other, 131, 1, replaycheck::SeededRandomInput(99));
   ASSERT_FALSE(between.stages.empty());
   EXPECT_NE(replaycheck::FormatStage(between.stages.front()), first.front()) << "the hash sees the game";
+  other.maxFrames = 1500;
+  other.difficulty = 0;
+  replaycheck::RecordGame(other, 333, 0, replaycheck::SeededRandomInput(7));
 
   ASSERT_TRUE(LoadReplayFile("replay/normal/first.rpy"));
+  starts.clear();
   EXPECT_EQ(replaycheck::FormatRun(replaycheck::PlayReplay(options)), first);
+  ASSERT_EQ(starts.size(), firstStarts.size());
+  for (size_t i = 0; i < starts.size(); ++i) EXPECT_EQ(starts[i], firstStarts[i]) << "stage start " << i;
 }
 
 TEST_F(ReplayGames, TheFrameLimitAbandonsTheGameAndShortFilesPlayAsZeros) {

@@ -44,7 +44,10 @@ void HoldFlags(int32_t flags) {
 void ObserveStep(FrameStep step) {
   Session& s = *Current;
   if (step == StepFrameStart) {
-    if (s.frameInStage == 0) s.stageAtStart = Stage;
+    if (s.frameInStage == 0) {
+      s.stageAtStart = Stage;
+      if (s.options->onStageStart) s.options->onStageStart();
+    }
     if (s.input) HoldFlags((*s.input)(s.run.frames));
     // Passing the stage the way the end of its tally does.
     if (s.options->stageFrames > 0 && s.frameInStage >= s.options->stageFrames &&

@@ -42,6 +42,8 @@ struct Options {
   int64_t maxFrames = 1000000;
   // Called at each stage's end; returning false abandons the game there.
   std::function<bool(const StageResult&)> onStage;
+  // Called at the start of each stage's first frame, before anything of it runs.
+  std::function<void()> onStageStart;
 };
 
 // The input of a recorded game: the action flags held in frame n of the
