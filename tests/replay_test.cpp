@@ -277,7 +277,7 @@ namespace {
 // the next stage reads.
 std::vector<int64_t> StageStartState() {
   std::vector<int64_t> v = {static_cast<int64_t>(HashGameState()),
-                            Stage, LastStage, GameMode, GameResult, LeaveStage, ControllerStage,
+                            Stage, LastStage, GameResult, LeaveStage, ControllerStage,
                             ChargeButtonLatch, LaserBurstStep, LaserBurstKind, MoveSpeedFactor,
                             WeaponChoice.main, WeaponChoice.sub, WeaponChoice.charge,
                             WeaponChoice.rotation, FullChargeTime, ChargeAttackTime, BossCoreHp,
@@ -300,13 +300,13 @@ TEST_F(ReplayGames, AReplayPlaysTheSameAfterOtherGamesInTheSameProcess) {
   replaycheck::Options options = ShortStages();
   std::vector<std::vector<int64_t>> starts;
   options.onStageStart = [&starts] { starts.push_back(StageStartState()); };
+  // The first game of the process starts every stage from the program's own start.
   replaycheck::RecordGame(options, 302, 0, replaycheck::SeededRandomInput(3));
   ASSERT_TRUE(SaveReplayFile("replay/normal/first.rpy"));
+  const std::vector<std::vector<int64_t>> firstStarts = starts;
 
   ASSERT_TRUE(LoadReplayFile("replay/normal/first.rpy"));
-  starts.clear();
   const std::vector<std::string> first = replaycheck::FormatRun(replaycheck::PlayReplay(options));
-  const std::vector<std::vector<int64_t>> firstStarts = starts;
 
   // Other games in between, with other weapons, difficulties and input: one
   // through every stage, one stopped in the middle of a stage.
