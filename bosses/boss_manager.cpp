@@ -62,6 +62,23 @@ void RunBossBehaviour(BossManager& m, GameObject* r) {
   }
 }
 
+// Kinds 15 to 20: the mid-bosses with their parts and the stage-1 drop-in craft.
+void RunMidBossBehaviour(BossManager& m, GameObject* r) {
+  switch (Stage) {
+    case 1:
+      switch (r->kind) {
+        case 15: m.UpdateMidBossStage1(r); break;
+        case 16: m.UpdateKind16Stage1(r); break;
+        case 17: m.UpdateKind17Stage1(r); break;
+        case 18: m.UpdateKind18Stage1(r); break;
+        default: break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
 // The behaviour of the record's kind in the current stage; the same in both
 // passes. A cell without a behaviour leaves the record alone.
 void RunBehaviour(BossManager& m, GameObject* r) {
@@ -74,6 +91,7 @@ void RunBehaviour(BossManager& m, GameObject* r) {
       break;
     // 15 to 20: mid-bosses and their parts (stages 1, 2 and 6).
     case 15: case 16: case 17: case 18: case 19: case 20:
+      RunMidBossBehaviour(m, r);
       break;
     // 21 to 27: large stage objects (stages 2 to 7; kind 23 is one behaviour in
     // stages 5 and 6).
@@ -81,7 +99,10 @@ void RunBehaviour(BossManager& m, GameObject* r) {
       break;
     // 30, 31, 34 item carriers; 32, 33, 35 gunships: every stage.
     case 30: case 31: case 34:
+      m.UpdateItemCarrier(r);
+      break;
     case 32: case 33: case 35:
+      m.UpdateGunship(r);
       break;
     default:  // 0, 11 to 14, 28, 29, 36 and above: no behaviour
       break;

@@ -33,6 +33,21 @@ struct BossManager {
   void UpdateKind6Stage1(GameObject* cannon);
   void UpdateKind7Stage1(GameObject* gun);
   void UpdateKind8Stage1(GameObject* pods);
+  // The stage-1 mid-boss, its gun pods and the drop-in craft (bosses/stage1_midboss.cpp).
+  void UpdateMidBossStage1(GameObject* midBoss);
+  void UpdateKind16Stage1(GameObject* pod);
+  void UpdateKind17Stage1(GameObject* pod);
+  void UpdateKind18Stage1(GameObject* craft);
+  // Item carriers, every stage (bosses/item_carriers.cpp).
+  void UpdateItemCarrier(GameObject* carrier);
+  void UpdateItemCarrierKind30(GameObject* carrier);
+  void UpdateItemCarrierKind31(GameObject* carrier);
+  void UpdateItemCarrierKind34(GameObject* carrier);
+  // Gunships, every stage (bosses/gunships.cpp).
+  void UpdateGunship(GameObject* ship);
+  void UpdateGunshipKind32(GameObject* ship);
+  void UpdateGunshipKind33(GameObject* ship);
+  void UpdateGunshipKind35(GameObject* ship);
 };
 
 struct EnemyManager {

@@ -8,37 +8,7 @@
 #include "frontend/screens.h"
 #include "platform/DxLib.h"
 #include "playfield/player.h"
-#include "playfield/stage_controller.h"
 #include "playfield/weapons.h"
-
-// --- play field ---
-void StageController::Init(SceneryEntityList* sceneryList, SceneryEntityList* previousList,
-                           EntityList* debris, int16_t layer) {
-  ownList = sceneryList;
-  prevLayerList = previousList;
-  debrisList = debris;
-  stageObjectList = nullptr;
-  layerIndex = layer;
-  for (auto& c : counters) c = 0;
-}
-void StageController::InitStage3(SceneryEntityList* sceneryList, SceneryEntityList* previousList,
-                                 EntityList* debris, int16_t layer, EntityList* stageObjects) {
-  Init(sceneryList, previousList, debris, layer);
-  stageObjectList = stageObjects;
-}
-void StageController::InitStage4To7(SceneryEntityList* sceneryList,
-                                    SceneryEntityList* previousList, EntityList* debris,
-                                    int16_t layer, EntityList* stageObjects) {
-  Init(sceneryList, previousList, debris, layer);
-  stageObjectList = stageObjects;
-}
-void StageController::UpdateStage1() {}
-void StageController::UpdateStage2() {}
-void StageController::UpdateStage3() {}
-void StageController::UpdateStage4() {}
-void StageController::UpdateStage5() {}
-void StageController::UpdateStage6() {}
-void StageController::UpdateStage7() {}
 
 // --- managers ---
 void CutsceneManager::Update() {}

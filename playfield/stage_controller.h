@@ -27,4 +27,27 @@ struct StageController {
   void UpdateStage5();
   void UpdateStage6();
   void UpdateStage7();
+
+  // --- rules every stage's controller shares ---
+  // The scripts start from fresh counters in the stage's first frame
+  // (StageFrame 1 or less): counters 0 to count - 1 become 0.
+  void ClearCountersOnFirstFrame(int count);
+
+  // A picture's behaviour for one update, and the x margin (px) beyond which
+  // an object of that picture is removed.
+  using SceneryBehaviour = void (*)(StageController& controller, SceneryObject* object);
+  using SceneryMargin = int32_t (*)(int32_t picture);
+
+  // One pass over the own list, head to tail: each object's behaviour, then
+  // removal when its picture is 0 or its x lies outside -margin..+margin px.
+  // Objects spawned into the own list during the pass are reached in it.
+  void WalkOwnList(SceneryBehaviour behave, SceneryMargin margin);
 };
+
+// Scenery moving k times as fast as the near layer, k = num / den: x -=
+// ScrollSpeed x k (truncating), so it follows the scroll when it reverses.
+void MoveSceneryWithLayer(SceneryObject* object, int32_t num, int32_t den);
+
+// Four-frame picture groups of the animated scenery: one step every 8
+// updates, wrapping from base + 3 back to base.
+void StepSceneryAnimation(SceneryObject* object, int32_t base);

@@ -224,8 +224,10 @@ TEST_F(WalkTest, ARemovedParentReadsAsStateZeroWithinTheSameWalk) {
 
 TEST_F(WalkTest, PartsInTheBigListFollowABodyCulledBeyondItsMargin) {
   Stage = 1;
-  GameObject* body = Add(BigEnemyList, 15, (320 + 240) * P + 1, 0, 4);  // a mid-boss, 240 px
-  GameObject* part = Add(BigEnemyList, 17, 200 * P, 0, 4);              // never culled
+  // Active, standing still: the mid-boss (240 px) and its pod (never culled)
+  // both run their behaviours and stay in the list until the cull.
+  GameObject* body = Add(BigEnemyList, 15, (320 + 240) * P + 1, 0, 2);
+  GameObject* part = Add(BigEnemyList, 17, 200 * P, 0, 2);
   part->parent = body;
   bosses.Update(0);
   EXPECT_EQ(body->state, 0);
@@ -419,10 +421,14 @@ TEST_F(WalkTest, BossCullMarginsByKindAndStage) {
 }
 
 TEST_F(WalkTest, BossDispatchCellsStillEmpty) {
-  // The stage-1 boss is wired; every other big-object behaviour comes with later work.
+  // The stage-1 boss and mid-boss, the item carriers and the gunships are
+  // wired; every other big-object behaviour comes with later work.
   const DispatchRow rows[] = {
-      {1, "B------"}, {2, "B------"}, {3, "B------"}, {4, "B------"},
-      {5, "B------"}, {6, "B------"}, {7, "B------"}, {8, "B------"},
+      {1, "B------"},  {2, "B------"},  {3, "B------"},  {4, "B------"},
+      {5, "B------"},  {6, "B------"},  {7, "B------"},  {8, "B------"},
+      {15, "B------"}, {16, "B------"}, {17, "B------"}, {18, "B------"},
+      {30, "BBBBBBB"}, {31, "BBBBBBB"}, {32, "BBBBBBB"}, {33, "BBBBBBB"},
+      {34, "BBBBBBB"}, {35, "BBBBBBB"},
   };
   ProbeBosses = &bosses;
   for (int32_t kind = 0; kind <= 40; ++kind) {
