@@ -270,6 +270,26 @@ TEST_F(ReplayGames, ARecordedGameSavedAndLoadedPlaysBackTheSame) {
   EXPECT_EQ(WeaponChoice.rotation, 1);
 }
 
+// No cut: the stages end as the game ends them (today, most often a game
+// over in stage 1), and the playback must follow it to the same end.
+TEST_F(ReplayGames, AGameLeftToItselfPlaysBackToTheSameEnd) {
+  replaycheck::Options options;
+  options.difficulty = 2;
+  options.maxFrames = 30000;
+  for (uint32_t seed : {1u, 4u}) {
+    const replaycheck::GameRun recorded =
+        replaycheck::RecordGame(options, 210, 0, replaycheck::SeededRandomInput(seed));
+    Difficulty = 2;
+    Score = recorded.score;
+    ASSERT_TRUE(SaveReplay());
+    std::memset(ReplayBuffer, 0, sizeof ReplayBuffer);
+    ASSERT_TRUE(LoadReplayFile(ReplayFileName(2, 2, 1, 0, recorded.score)));
+    const replaycheck::GameRun played = replaycheck::PlayReplay(options);
+    EXPECT_EQ(replaycheck::FormatRun(played), replaycheck::FormatRun(recorded)) << "seed " << seed;
+    EXPECT_EQ(played.result, recorded.result);
+  }
+}
+
 namespace {
 
 // Everything a game set-up or a stage start must put back, as it stands at
