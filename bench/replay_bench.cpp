@@ -4,6 +4,10 @@
 // of real time (the game runs at most 58.8 updates per second).
 //
 //   build/korven_bench [--stage-frames=N] [--seed=N] [benchmark options]
+//
+// Two games are recorded first, on random input of the seed: one through
+// every stage, each cut after --stage-frames frames, and one left to end
+// as the game ends it (the stages built so far, as far as the input gets).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,19 +26,22 @@ namespace {
 
 constexpr double RealTimeFramesPerSecond = 1000.0 / 17.0;
 
-replaycheck::Options GameOptions;
-std::vector<uint8_t> Recording;
+// A recorded game and how to play it back.
+struct Game {
+  replaycheck::Options options;
+  std::vector<uint8_t> recording;
+};
 
-void PlayBack(benchmark::State& state, bool rasterize) {
+void PlayBack(benchmark::State& state, const Game& game, bool rasterize) {
   platform_test::SetRasterize(rasterize);
   int64_t frames = 0;
   uint64_t draws = 0;
   double seconds = 0;
   for (auto _ : state) {
-    std::memcpy(ReplayBuffer, Recording.data(), Recording.size());
+    std::memcpy(ReplayBuffer, game.recording.data(), game.recording.size());
     const uint64_t before = platform_test::DrawCallCount();
     const auto start = std::chrono::steady_clock::now();
-    const replaycheck::GameRun run = replaycheck::PlayReplay(GameOptions);
+    const replaycheck::GameRun run = replaycheck::PlayReplay(game.options);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     draws += platform_test::DrawCallCount() - before;
     frames += run.frames;
@@ -47,11 +54,15 @@ void PlayBack(benchmark::State& state, bool rasterize) {
   state.counters["draws_per_frame"] = frames ? static_cast<double>(draws) / static_cast<double>(frames) : 0.0;
 }
 
-void BM_ReplayRasterised(benchmark::State& state) { PlayBack(state, true); }
-void BM_ReplayCountingDraws(benchmark::State& state) { PlayBack(state, false); }
-
-BENCHMARK(BM_ReplayRasterised)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ReplayCountingDraws)->Unit(benchmark::kMillisecond)->UseRealTime();
+Game Record(const replaycheck::Options& options, uint32_t seed) {
+  Game game;
+  game.options = options;
+  const replaycheck::GameRun run =
+      replaycheck::RecordGame(options, 0, 0, replaycheck::SeededRandomInput(seed));
+  game.recording.assign(ReplayBuffer, ReplayBuffer + ReplayBufferSize);
+  std::printf("recorded: %s\n", replaycheck::FormatEnd(run).c_str());
+  return game;
+}
 
 // Takes our own options out of argv before the library sees them.
 long long TakeOption(int& argc, char** argv, const char* name, long long fallback) {
@@ -71,8 +82,9 @@ long long TakeOption(int& argc, char** argv, const char* name, long long fallbac
 
 int main(int argc, char** argv) {
   // Until the stages end with their bosses, each is passed after this many frames.
-  GameOptions.stageFrames = TakeOption(argc, argv, "--stage-frames", 4000);
-  const long long seed = TakeOption(argc, argv, "--seed", 1);
+  replaycheck::Options allStages;
+  allStages.stageFrames = TakeOption(argc, argv, "--stage-frames", 4000);
+  const auto seed = static_cast<uint32_t>(TakeOption(argc, argv, "--seed", 1));
   benchmark::Initialize(&argc, argv);
 
   replaycheck::TemporaryGameFolder folder;
@@ -80,13 +92,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korven_bench: the game cannot start\n");
     return 1;
   }
-  const replaycheck::GameRun recorded = replaycheck::RecordGame(
-      GameOptions, 0, 0, replaycheck::SeededRandomInput(static_cast<uint32_t>(seed)));
-  Recording.assign(ReplayBuffer, ReplayBuffer + ReplayBufferSize);
-  std::printf("replay: %zu stages, %lld frames (stage frames %lld, seed %lld); %u cores\n",
-              recorded.stages.size(), static_cast<long long>(recorded.frames),
-              static_cast<long long>(GameOptions.stageFrames), seed,
-              std::thread::hardware_concurrency());
+  // Every stage, cut to the same length; and a game left to end on its own.
+  static const Game all = Record(allStages, seed);
+  static const Game natural = Record(replaycheck::Options{}, seed);
+  for (const auto& [name, game] : {std::pair{"AllStages", &all}, std::pair{"AsPlayed", &natural}}) {
+    const Game* g = game;
+    benchmark::RegisterBenchmark((std::string(name) + "/Rasterised").c_str(),
+                                 [g](benchmark::State& st) { PlayBack(st, *g, true); })
+        ->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark((std::string(name) + "/CountingDraws").c_str(),
+                                 [g](benchmark::State& st) { PlayBack(st, *g, false); })
+        ->Unit(benchmark::kMillisecond)->UseRealTime();
+  }
+  std::printf("%u cores\n", std::thread::hardware_concurrency());
   benchmark::AddCustomContext("cores", std::to_string(std::thread::hardware_concurrency()));
   benchmark::AddCustomContext("real_time_fps", "58.8");
 
