@@ -19,6 +19,7 @@
 
 StageController* StageControllers[4] = {};
 FrameStepObserverFn FrameStepObserver = nullptr;
+StageEndObserverFn StageEndObserver = nullptr;
 int StageControllerCount = 0;
 
 namespace {
@@ -354,6 +355,7 @@ void RunStageLoop() {
     ResetPlayerForStage();
 
     RunFrameLoop();
+    if (StageEndObserver) StageEndObserver();
 
     DeleteStageControllers();
 

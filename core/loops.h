@@ -29,6 +29,10 @@ enum FrameStep {
 };
 using FrameStepObserverFn = void (*)(FrameStep step);
 extern FrameStepObserverFn FrameStepObserver;
+// Called once when a stage's frame loop has ended, whatever ended it, before
+// its controllers are deleted (Stage already names the next stage, or 0).
+using StageEndObserverFn = void (*)();
+extern StageEndObserverFn StageEndObserver;
 
 // The stage's controllers while a stage runs (made at its start, deleted after it).
 extern StageController* StageControllers[4];

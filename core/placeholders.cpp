@@ -4,7 +4,6 @@
 
 #include "core/globals.h"
 #include "core/managers.h"
-#include "core/replay.h"
 #include "core/sound.h"
 #include "frontend/screens.h"
 #include "frontend/title_menu.h"
@@ -14,15 +13,6 @@
 
 // --- managers ---
 void CutsceneManager::Update() {}
-
-// --- replay files (the replay work replaces these) ---
-std::string ReplayEntryPath(int32_t, const char*) { return {}; }
-bool SaveReplay() { return false; }
-bool LoadReplayFile(const std::string&) { return false; }
-int32_t ListReplayFiles(int32_t) {
-  ReplayEntryList.FreeAll();
-  return 0;
-}
 
 // --- screens ---
 // The logo screen ends by setting up sound and loading the effects.

@@ -9,10 +9,9 @@
 #include <system_error>
 
 #include "core/globals.h"
+#include "core/replay.h"
 
 namespace {
-
-const char* const DifficultyFolders[4] = {"easy", "normal", "hard", "insane"};
 
 std::string RecordPath(const char* name, int difficulty) {
   return "option/" + std::string(name) + std::to_string(difficulty) + ".dat";
@@ -62,11 +61,15 @@ bool ReadNumberFile(const std::string& path, int64_t& value) {
 }
 
 bool ReplaceFileAtomically(const std::string& path, const std::string& contents) {
+  return ReplaceFileAtomically(path, contents.data(), contents.size());
+}
+
+bool ReplaceFileAtomically(const std::string& path, const void* data, size_t size) {
   const std::string temp = path + ".tmp";
   {
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) return false;
-    const bool written = std::fwrite(contents.data(), 1, contents.size(), f) == contents.size();
+    const bool written = std::fwrite(data, 1, size, f) == size;
     const bool flushed = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
     if (std::fclose(f) != 0 || !written || !flushed) {
       std::remove(temp.c_str());
@@ -93,7 +96,7 @@ void CreateRecordFolders() {
   std::error_code ec;
   std::filesystem::create_directories("option", ec);
   std::filesystem::create_directories("Option", ec);
-  for (const char* d : DifficultyFolders)
+  for (const char* d : DifficultyNames)
     std::filesystem::create_directories(std::string("replay/") + d, ec);
 }
 

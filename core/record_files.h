@@ -3,6 +3,7 @@
 // value in memory as it was; every write replaces the file atomically.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,7 @@ int16_t WithWeaponDigitSet(int16_t record, int type);
 // Writes text to a temporary file beside path, then renames it over path, so
 // that a crash or a full disk never leaves a truncated file.
 bool ReplaceFileAtomically(const std::string& path, const std::string& contents);
+bool ReplaceFileAtomically(const std::string& path, const void* data, size_t size);
 // One formatted extraction of an integer from the start of a file (leading
 // white space skipped, the number ends where a digit cannot follow).
 bool ReadNumberFile(const std::string& path, int64_t& value);

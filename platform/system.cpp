@@ -226,6 +226,9 @@ int SetDrawScreen(int) {
 int ClearDrawScreen() {
   auto& s = S();
   if (!s.initialised) return -1;
+  // Nothing is drawn while rasterising is off, so there is nothing to clear
+  // (a software clear would cost more than the whole frame of play).
+  if (!s.rasterize) return 0;
   SDL_SetRenderTarget(s.renderer, s.targets[s.drawTarget]);
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);

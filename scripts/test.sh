@@ -17,4 +17,26 @@ echo "== sanitizer build"
 echo "== tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure -LE e2e
+echo "== the same replays in both builds"
+# A game recorded with fixed random input is played back by the optimised
+# build (without rasterising) and by the sanitizer build (drawing it): the
+# checker's outputs must be identical, and match the recording's own.
+check="$root/build/replay-check"
+rm -rf "$check" && mkdir -p "$check"
+check_replay() {  # name, then the arguments of both the recording and the playbacks
+  local name="$1"
+  shift
+  "$root/build/korven-replay" --no-draw "$@" --record --seed 2024 --weapons 123 \
+    "$check/$name.rpy" >"$check/$name-recorded.txt"
+  "$root/build/korven-replay" --no-draw "$@" --expect "$check/$name-recorded.txt" \
+    "$check/$name.rpy" >"$check/$name-optimised.txt"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$root/build-asan/korven-replay" "$@" --expect "$check/$name-optimised.txt" \
+    "$check/$name.rpy" >"$check/$name-sanitized.txt"
+  cmp "$check/$name-optimised.txt" "$check/$name-sanitized.txt"
+  echo "-- $name"
+  cat "$check/$name-optimised.txt"
+}
+check_replay natural                       # the stages end as the game ends them
+check_replay stages --stage-frames 2000    # every stage, cut short
 echo "== all tests passed"
