@@ -13,77 +13,13 @@ work="$2"
 shots="${3:-$work}"
 play_limit="${KORVEN_E2E_PLAY_SECONDS:-50}"
 
-rm -rf "$work"
-mkdir -p "$work" "$shots"
-cp "$korven" "$work/korven"
-build_dir="$(dirname "$korven")"
-[ -d "$build_dir/data" ] && ln -s "$(cd "$build_dir/data" && pwd)" "$work/data"
+. "$(dirname "$0")/lib.sh"
 
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/korven.log" ] && sed 's/^/korven: /' "$work/korven.log" | tail -20
-  exit 1
-}
-
-display=""
-for n in $(seq 141 190); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free display number"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY="$display"
-for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 1
-
-# The id of the window whose title is exactly $1, or nothing.
-window_id() {
-  wmctrl -l 2>/dev/null | awk -v t="$1" '{ id = $1; $1 = $2 = $3 = ""; sub(/^ +/, ""); if ($0 == t) print id }' | head -1
-}
-wait_window() {
-  for _ in $(seq 1 $(( $2 * 10 ))); do
-    [ -n "$(window_id "$1")" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-(cd /tmp && "$work/korven" >"$work/korven.log" 2>&1; echo $? >"$work/exit_code") &
-pids+=($!)
-
-wait_window "SCREEN MODE" 20 || fail "the screen-mode question did not appear"
-wmctrl -a "SCREEN MODE"
-sleep 0.3
-xdotool key Escape  # No: a window
-wait_window "KORVEN" 20 || fail "the game window did not appear"
-wid="$(window_id KORVEN)"
-wmctrl -a KORVEN
+prepare_folder
+start_display 141 190
+start_game
 sleep 1.5
 
-running() { [ ! -f "$work/exit_code" ]; }
-shot() { import -window "$wid" "$1" 2>/dev/null; }
-# Keys as a player presses them: held long enough for a frame to see them.
-down() { xdotool keydown "$1"; }
-up() { xdotool keyup "$1"; }
-tap() { xdotool keydown "$1"; sleep 0.12; xdotool keyup "$1"; sleep 0.25; }
-# The rectangle w x h + x + y of a picture, in a picture of its own.
-crop() { convert "$1" -crop "$3" +repage "$2"; }
-same() { compare -metric AE "$1" "$2" null: 2>/dev/null; }
-not_blank() {
-  local mean
-  mean=$(convert "$1" -crop "$2" +repage -format '%[fx:mean]' info: 2>/dev/null)
-  awk -v m="${mean:-0}" 'BEGIN { exit !(m > 0.02) }'
-}
 logo=360x150+140+5      # the title logo, main screen only
 texts=360x100+150+78    # GAME OVER or THE END, HI SCORE, SCORE
 
@@ -175,11 +111,5 @@ menu_is_back || fail "the title menu did not come back after the playback"
 # Escape on the menu ends the program.
 wmctrl -a KORVEN
 down Escape; sleep 0.3; up Escape
-for _ in $(seq 1 100); do [ -f "$work/exit_code" ] && break; sleep 0.1; done
-[ -f "$work/exit_code" ] || fail "Escape did not end the game"
-code=$(cat "$work/exit_code")
-[ "$code" = "0" ] || fail "exit code $code"
-for k in 0 1 2 3 4 5 6; do
-  [ -f "$work/Option/confKey$k.dat" ] || fail "Option/confKey$k.dat not written"
-done
+expect_clean_exit
 echo "PASS: screenshots in $shots"

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/globals.h"
 #include "core/replay.h"
 #include "tools/replay/replay_check.h"
 
@@ -30,6 +31,9 @@ const char Usage[] =
     "                    their own); a playback needs the recording's value\n"
     "  --max-frames N    abandon the game after N frames (default 1000000)\n"
     "  --no-draw         count the drawing calls but do not rasterise\n"
+    "  --events          also print to standard error the frame (counted from the\n"
+    "                    game's start) of each stage's landmarks: stage, midboss,\n"
+    "                    warning, boss, beaten, tally\n"
     "  --data DIR        the game's data folder (default: data/ beside this program)\n"
     "  --record          play a normal game on scripted or random input and save its\n"
     "                    replay as FILE\n"
@@ -78,7 +82,7 @@ std::vector<std::string> Lines(const std::string& text) {
 int main(int argc, char** argv) {
   Options options;
   std::string file, expectPath, scriptPath, dataPath;
-  bool record = false, rasterize = true;
+  bool record = false, rasterize = true, events = false;
   long long seed = 1, weapons = 0, rotation = 0;
   int32_t difficulty = -1;
 
@@ -103,6 +107,8 @@ int main(int argc, char** argv) {
       options.maxFrames = n;
     } else if (a == "--no-draw") {
       rasterize = false;
+    } else if (a == "--events") {
+      events = true;
     } else if (a == "--data") {
       if (!(v = value())) return Fail("--data needs a folder");
       dataPath = v;
@@ -187,6 +193,48 @@ int main(int argc, char** argv) {
     compare(FormatStage(s), "stage " + std::to_string(s.stage));
     return !differs;
   };
+
+  // Landmarks of each stage, as they first show in a frame.
+  struct {
+    int32_t stage = 0;
+    bool midBoss = false, warning = false, boss = false, beaten = false, tally = false;
+  } seen;
+  if (events) {
+    options.onFrame = [&seen](int64_t frame) {
+      auto report = [frame](const char* what) {
+        std::fprintf(stderr, "event %s stage %d frame %lld\n", what, Stage, static_cast<long long>(frame));
+      };
+      if (Stage != seen.stage && Stage > 0) {
+        seen = {};
+        seen.stage = Stage;
+        report("stage");
+      }
+      if (!seen.midBoss && MidBossActive > 0) {
+        report("midboss");
+        seen.midBoss = true;
+      }
+      if (!seen.warning) {
+        for (const Popup* p = PopupList.head; p; p = p->next)
+          if (p->kind >= 25 && p->kind <= 34) {
+            report("warning");
+            seen.warning = true;
+            break;
+          }
+      }
+      if (!seen.boss && BossStatus == 9) {
+        report("boss");
+        seen.boss = true;
+      }
+      if (!seen.beaten && BossStatus <= 0) {
+        report("beaten");
+        seen.beaten = true;
+      }
+      if (!seen.tally && StageEndCounter > 200) {
+        report("tally");
+        seen.tally = true;
+      }
+    };
+  }
 
   const GameRun run = record ? RecordGame(options, static_cast<int32_t>(weapons),
                                           static_cast<int32_t>(rotation), input)

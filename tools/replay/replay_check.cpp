@@ -56,6 +56,7 @@ void ObserveStep(FrameStep step) {
   } else if (step == StepEndFrame) {
     s.frameInStage += 1;
     s.run.frames += 1;
+    if (s.options->onFrame) s.options->onFrame(s.run.frames);
     if (s.run.frames >= s.options->maxFrames && !s.run.frameLimit) {
       // RESET is tested before every other way out of the frame loop.
       platform_test::SetKey(KeyBindings[KeyReset], true);

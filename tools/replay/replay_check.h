@@ -44,6 +44,8 @@ struct Options {
   std::function<bool(const StageResult&)> onStage;
   // Called at the start of each stage's first frame, before anything of it runs.
   std::function<void()> onStageStart;
+  // Called at the end of every frame of play with the frames the game has run.
+  std::function<void(int64_t frame)> onFrame;
 };
 
 // The input of a recorded game: the action flags held in frame n of the

@@ -1,0 +1,99 @@
+# Shared by the end-to-end scripts: a display of their own with a window
+# manager, the game started in a fresh folder, and keys and screenshots as a
+# player would use them. Sourced after korven, work and shots are set.
+
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/korven.log" ] && sed 's/^/korven: /' "$work/korven.log" | tail -20
+  exit 1
+}
+
+# A fresh folder with the binary and the build's data, as a player installs it.
+prepare_folder() {
+  rm -rf "$work"
+  mkdir -p "$work" "$shots"
+  cp "$korven" "$work/korven"
+  local build_dir
+  build_dir="$(dirname "$korven")"
+  [ -d "$build_dir/data" ] && ln -s "$(cd "$build_dir/data" && pwd)" "$work/data"
+  return 0
+}
+
+# Xvfb on a free display number from $1 to $2, and openbox.
+start_display() {
+  local display=""
+  for n in $(seq "$1" "$2"); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+  done
+  [ -n "$display" ] || fail "no free display number"
+  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  pids+=($!)
+  export DISPLAY="$display"
+  for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+  openbox >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  sleep 1
+}
+
+# The id of the window whose title is exactly $1, or nothing.
+window_id() {
+  wmctrl -l 2>/dev/null | awk -v t="$1" '{ id = $1; $1 = $2 = $3 = ""; sub(/^ +/, ""); if ($0 == t) print id }' | head -1
+}
+wait_window() {
+  for _ in $(seq 1 $(( $2 * 10 ))); do
+    [ -n "$(window_id "$1")" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts the game, answers the screen-mode question with No (a window) and
+# waits for the game's window; sets wid.
+start_game() {
+  (cd /tmp && "$work/korven" >"$work/korven.log" 2>&1; echo $? >"$work/exit_code") &
+  pids+=($!)
+  wait_window "SCREEN MODE" 20 || fail "the screen-mode question did not appear"
+  wmctrl -a "SCREEN MODE"
+  sleep 0.3
+  xdotool key Escape
+  wait_window "KORVEN" 20 || fail "the game window did not appear"
+  wid="$(window_id KORVEN)"
+  wmctrl -a KORVEN
+}
+
+running() { [ ! -f "$work/exit_code" ]; }
+shot() { import -window "$wid" "$1" 2>/dev/null; }
+# Keys as a player presses them: held long enough for a frame to see them.
+down() { xdotool keydown "$1"; }
+up() { xdotool keyup "$1"; }
+tap() { xdotool keydown "$1"; sleep 0.12; xdotool keyup "$1"; sleep 0.25; }
+# The rectangle w x h + x + y of a picture, in a picture of its own.
+crop() { convert "$1" -crop "$3" +repage "$2"; }
+same() { compare -metric AE "$1" "$2" null: 2>/dev/null; }
+# The mean brightness (0..1) of a rectangle, and of one channel of it.
+mean_of() { convert "$1" -crop "$2" +repage -format "%[fx:${3:-mean}]" info: 2>/dev/null; }
+not_blank() { awk -v m="$(mean_of "$1" "$2")" 'BEGIN { exit !(m > 0.02) }'; }
+
+# Closes the window as a window manager does, waits for the exit and checks
+# the exit code and the binding files the shut-down writes.
+expect_clean_exit() {
+  for _ in $(seq 1 100); do [ -f "$work/exit_code" ] && break; sleep 0.1; done
+  [ -f "$work/exit_code" ] || fail "the game did not exit"
+  local code
+  code=$(cat "$work/exit_code")
+  [ "$code" = "0" ] || fail "exit code $code"
+  for k in 0 1 2 3 4 5 6; do
+    [ -f "$work/Option/confKey$k.dat" ] || fail "Option/confKey$k.dat not written"
+  done
+  for k in 0 1; do
+    [ -f "$work/Option/confPad$k.dat" ] || fail "Option/confPad$k.dat not written"
+  done
+}
