@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -18,10 +19,30 @@ namespace {
 
 // A picture: a rectangle of a shared texture. A sheet and its cuts hold the
 // texture together, so deleting either never breaks the other.
+// Which pixels of a sheet are the transparent colour, kept so that a cut
+// can tell whether it has any.
+struct TransparencyMask {
+  int width = 0, height = 0;
+  std::vector<uint8_t> transparent;  // 1 per pixel of the transparent colour
+
+  bool AnyIn(const SDL_Rect& r) const {
+    const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    const int x1 = std::min(r.x + r.w, width), y1 = std::min(r.y + r.h, height);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (transparent[static_cast<size_t>(y) * width + x]) return true;
+    return false;
+  }
+};
+
 struct Graph {
   std::shared_ptr<SDL_Texture> texture;
   SDL_Rect rect;
   int textureWidth, textureHeight;
+  std::shared_ptr<const TransparencyMask> mask;
+  // No pixel of the transparent colour: drawn unblended it can be copied
+  // straight, which the software renderer does several times faster.
+  bool opaque;
 };
 
 std::unordered_map<int, Graph>& Graphs() {
@@ -46,9 +67,15 @@ int AddGraph(Graph g) {
 
 uint8_t ClampParam(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
-// Sets the texture's blend for the current blend mode; false when nothing would show.
-bool ApplyTextureBlend(SDL_Texture* texture) {
+// Sets the texture's blend for the current blend mode; false when nothing
+// would show. An opaque picture drawn unblended and unturned is copied.
+bool ApplyTextureBlend(SDL_Texture* texture, bool opaqueCopy = false) {
   const State& s = S();
+  if (opaqueCopy && s.blendMode != DX_BLENDMODE_ALPHA && s.blendMode != DX_BLENDMODE_ADD) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
+  }
   switch (s.blendMode) {
     case DX_BLENDMODE_ALPHA:
       if (s.blendParam <= 0) return false;
@@ -157,13 +184,23 @@ int LoadGraph(const char* fileName, int) {
   SDL_FreeSurface(loaded);
   if (!surface) return -1;
   // The transparent colour becomes alpha 0; every other pixel is opaque.
+  auto mask = std::make_shared<platform::TransparencyMask>();
+  mask->width = surface->w;
+  mask->height = surface->h;
+  mask->transparent.assign(static_cast<size_t>(surface->w) * surface->h, 0);
+  bool anyTransparent = false;
   SDL_LockSurface(surface);
   const uint32_t key = (uint32_t{s.transR} << 16) | (uint32_t{s.transG} << 8) | s.transB;
   for (int y = 0; y < surface->h; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
     for (int x = 0; x < surface->w; ++x) {
       const uint32_t rgb = row[x] & 0xFFFFFF;
-      row[x] = (s.transSet && rgb == key) ? rgb : (rgb | 0xFF000000u);
+      const bool transparent = s.transSet && rgb == key;
+      row[x] = transparent ? rgb : (rgb | 0xFF000000u);
+      if (transparent) {
+        mask->transparent[static_cast<size_t>(y) * surface->w + x] = 1;
+        anyTransparent = true;
+      }
     }
   }
   SDL_UnlockSurface(surface);
@@ -172,7 +209,8 @@ int LoadGraph(const char* fileName, int) {
   SDL_FreeSurface(surface);
   if (!texture) return -1;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  platform::Graph g{std::shared_ptr<SDL_Texture>(texture, SDL_DestroyTexture), SDL_Rect{0, 0, w, h}, w, h};
+  platform::Graph g{std::shared_ptr<SDL_Texture>(texture, SDL_DestroyTexture), SDL_Rect{0, 0, w, h}, w, h,
+                    std::move(mask), !anyTransparent};
   return platform::AddGraph(std::move(g));
 }
 
@@ -181,6 +219,10 @@ int DerivationGraph(int srcX, int srcY, int width, int height, int srcGraphHandl
   if (!src || width <= 0 || height <= 0) return -1;
   platform::Graph g = *src;
   g.rect = SDL_Rect{src->rect.x + srcX, src->rect.y + srcY, width, height};
+  // A cut reaching past its sheet shows nothing there: not a straight copy.
+  const bool inside = g.rect.x >= 0 && g.rect.y >= 0 && g.rect.x + g.rect.w <= g.textureWidth &&
+                      g.rect.y + g.rect.h <= g.textureHeight;
+  g.opaque = inside && !(g.mask && g.mask->AnyIn(g.rect));
   return platform::AddGraph(std::move(g));
 }
 
@@ -271,7 +313,7 @@ int DrawCircle(int x, int y, int r, unsigned int color, int fill) {
 int DrawGraph(int x, int y, int handle, int) {
   if (!platform::BeginDraw()) return 0;
   const platform::Graph* g = platform::Find(handle);
-  if (!g || !platform::ApplyTextureBlend(g->texture.get())) return 0;
+  if (!g || !platform::ApplyTextureBlend(g->texture.get(), g->opaque)) return 0;
   SDL_Rect dst{x, y, g->rect.w, g->rect.h};
   SDL_RenderCopy(S().renderer, g->texture.get(), &g->rect, &dst);
   return 0;
@@ -280,7 +322,9 @@ int DrawGraph(int x, int y, int handle, int) {
 int DrawRotaGraph(int x, int y, double scale, double angle, int handle, int, int turnFlag) {
   if (!platform::BeginDraw()) return 0;
   const platform::Graph* g = platform::Find(handle);
-  if (!g || !(scale > 0.0) || !platform::ApplyTextureBlend(g->texture.get())) return 0;
+  const bool straight = angle == 0.0 && !turnFlag;
+  if (!g || !(scale > 0.0) || !platform::ApplyTextureBlend(g->texture.get(), g->opaque && straight))
+    return 0;
   const float w = static_cast<float>(g->rect.w * scale);
   const float h = static_cast<float>(g->rect.h * scale);
   SDL_FRect dst{static_cast<float>(x) - w / 2.0f, static_cast<float>(y) - h / 2.0f, w, h};

@@ -63,7 +63,15 @@ TEST_F(Platform, PicturesKeepMagentaTransparentInEveryBlendMode) {
   DrawGraph(300, 100, pic, TRUE);
   SetDrawBlendMode(DX_BLENDMODE_ALPHA, -40);  // a negative value draws nothing visible
   DrawGraph(400, 100, pic, TRUE);
+  // A cut without the transparent colour is copied when unblended, and still
+  // blends when asked to.
+  const int solid = DerivationGraph(0, 0, 2, 1, pic);  // red, green
+  SetDrawBlendMode(DX_BLENDMODE_ADD, 255);
+  DrawGraph(500, 100, solid, TRUE);
+  DrawRotaGraph(501, 111, 1.0, 0.0, solid, TRUE);
   SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 100);
+  DrawGraph(500, 120, solid, TRUE);
+  DrawRotaGraph(501, 131, 2.0, 0.0, solid, TRUE);
   const auto px = platform_test::DrawScreenPixels();
   EXPECT_EQ(At(px, 100, 100), 0xFF0000u);
   EXPECT_EQ(At(px, 101, 100), 0x00FF00u);
@@ -75,6 +83,12 @@ TEST_F(Platform, PicturesKeepMagentaTransparentInEveryBlendMode) {
   EXPECT_NEAR(static_cast<int>(half >> 16), (255 + 10) / 2, 2) << "alpha mixes";
   EXPECT_EQ(At(px, 302, 100), 0x0A141Eu);
   EXPECT_EQ(At(px, 400, 100), 0x0A141Eu);
+  EXPECT_EQ(At(px, 500, 100), 0xFF141Eu);
+  EXPECT_EQ(At(px, 501, 110), 0x0AFF1Eu);
+  EXPECT_EQ(At(px, 500, 120), 0xFF0000u);
+  EXPECT_EQ(At(px, 501, 120), 0x00FF00u);
+  EXPECT_EQ(At(px, 499, 130), 0xFF0000u);
+  EXPECT_EQ(At(px, 502, 131), 0x00FF00u);
 }
 
 TEST_F(Platform, HandlesAreNeverReusedAndBadOnesDrawNothing) {
