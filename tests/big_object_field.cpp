@@ -2,64 +2,22 @@
 
 #include "core/angles.h"
 #include "core/globals.h"
+#include "core/loops.h"
 #include "core/managers.h"
 #include "core/random.h"
 #include "core/rules.h"
 #include "core/spawn.h"
+#include "tests/test_support.h"
 
 namespace bigtest {
 
 void BigObjectField::SetUp() {
-  BuildTrigTables();
-  SeedRandom(1);
-  BigEnemyList.Clear();
-  StageObjectList.Clear();
-  EnemyList.Clear();
-  EnemyBulletList.Clear();
-  DebrisList.Clear();
-  ItemList.Clear();
-  FlashList.Clear();
-  PopupList.FreeAll();
-  Stage = 1;
-  Difficulty = 1;
-  GameRank = 0;
-  Score = 0;
-  StageFrame = 150;
-  BossStatus = 10;
-  BossTimer = 5000;
-  BossMusicCue = 0;
-  TimelineTick = 0;
-  MidBossOver = 0;
-  MidBossActive = 0;
-  MidBossSeen = 0;
-  MidBossCount = 0;
-  BigObjectCount = 0;
-  BulletCancelTimer = 0;
-  ScrollSpeed = 512;
-  for (int32_t& t : BandTimers) t = 0;
-  DeathTimer = 0;
-  InvulnerableTimer = 0;
-  PlayFieldHalfWidth = 320;
-  PlayFieldHalfHeight = 224;
-  ResetGameObject(&Player);
-  Player.posX = -240 * Px;
-  Player.posY = 0;
-  Player.hitPoints = 3;
-  Player.hitHalfWidth[0] = 6;
-  Player.hitHalfHeight[0] = 6;
+  testsupport::ResetPlayField();
   MainBossManager.Init(&BigEnemyList, &StageObjectList, &EnemyList, &EnemyBulletList,
                        &FlashList, &DebrisList, &Player, &ItemList, &PopupList);
 }
 
-void BigObjectField::TearDown() {
-  BigEnemyList.Clear();
-  EnemyList.Clear();
-  EnemyBulletList.Clear();
-  DebrisList.Clear();
-  ItemList.Clear();
-  FlashList.Clear();
-  PopupList.FreeAll();
-}
+void BigObjectField::TearDown() { EmptyPlayLists(true); }
 
 void BigObjectField::Frame() {
   MainBossManager.Update(0);
@@ -100,18 +58,6 @@ std::vector<GameObject*> BigObjectField::OfKind(const EntityList& list, int32_t 
 int BigObjectField::Count(const EntityList& list) {
   int n = 0;
   for (const GameObject* o = list.head; o; o = o->next) ++n;
-  return n;
-}
-
-int BigObjectField::DrawsBetween(uint32_t before, uint32_t after) {
-  const uint32_t saved = RandomState();
-  SetRandomState(before);
-  int n = 0;
-  while (RandomState() != after && n < 100000) {
-    Random();
-    ++n;
-  }
-  SetRandomState(saved);
   return n;
 }
 

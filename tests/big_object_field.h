@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/records.h"
+#include "tests/test_support.h"
 
 namespace bigtest {
 
@@ -29,7 +30,9 @@ class BigObjectField : public ::testing::Test {
   static std::vector<GameObject*> OfKind(const EntityList& list, int32_t kind);
   static int Count(const EntityList& list);
   // How many draws take the generator from one state to the other.
-  static int DrawsBetween(uint32_t before, uint32_t after);
+  static int DrawsBetween(uint32_t before, uint32_t after) {
+    return testsupport::DrawsBetween(before, after);
+  }
   // A shot kill, as the shot manager makes it.
   static void ShootDown(GameObject* r);
 };

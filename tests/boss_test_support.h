@@ -15,6 +15,7 @@
 #include "core/spawn.h"
 #include "platform/PlatformTest.h"
 #include "playfield/player.h"
+#include "tests/test_support.h"
 
 namespace bosstest {
 
@@ -123,16 +124,6 @@ int Count(const List& list) {
 }
 
 // How many draws take the generator from one state to the other.
-inline int DrawsBetween(uint32_t before, uint32_t after) {
-  const uint32_t saved = RandomState();
-  SetRandomState(before);
-  int n = 0;
-  while (RandomState() != after && n < 10000) {
-    Random();
-    ++n;
-  }
-  SetRandomState(saved);
-  return n;
-}
+using testsupport::DrawsBetween;
 
 }  // namespace bosstest

@@ -1,46 +1,17 @@
 #include "enemy_field.h"
 
+#include "core/loops.h"
+#include "tests/test_support.h"
+
 namespace enemytest {
 
 void EnemyField::SetUp() {
-  BuildTrigTables();
-  SeedRandom(1);
-  EnemyList.Clear();
-  EnemyBulletList.Clear();
-  DebrisList.Clear();
-  BigEnemyList.Clear();
-  PopupList.FreeAll();
-  Stage = 1;
-  Difficulty = 1;
-  GameRank = 0;
-  StageFrame = 150;
-  BossStatus = 10;
-  BossTimer = 5000;
-  BossMusicCue = 0;
-  TimelineTick = 0;
-  RobotCount = 0;
-  MidBossCount = 0;
-  for (int32_t& t : BandTimers) t = 0;
-  DeathTimer = 0;
-  InvulnerableTimer = 0;
-  PlayFieldHalfWidth = 320;
-  PlayFieldHalfHeight = 224;
-  ResetGameObject(&Player);
-  Player.posX = -240 * Px;
-  Player.posY = 0;
-  Player.hitPoints = 3;
-  Player.hitHalfWidth[0] = 6;
-  Player.hitHalfHeight[0] = 6;
+  testsupport::ResetPlayField();
   manager.Init(&EnemyList, &BigEnemyList, &EnemyBulletList, &FlashList, &DebrisList, &Player,
                &ItemList, &PopupList);
 }
 
-void EnemyField::TearDown() {
-  EnemyList.Clear();
-  EnemyBulletList.Clear();
-  DebrisList.Clear();
-  PopupList.FreeAll();
-}
+void EnemyField::TearDown() { EmptyPlayLists(true); }
 
 void EnemyField::Frame() {
   manager.Update();
@@ -92,18 +63,6 @@ std::vector<GameObject*> EnemyField::DebrisOfKind(int32_t kind) const {
     if (r->kind == kind) out.push_back(r);
   }
   return out;
-}
-
-int EnemyField::DrawsBetween(uint32_t before, uint32_t after) {
-  const uint32_t saved = RandomState();
-  SetRandomState(before);
-  int n = 0;
-  while (RandomState() != after && n < 100000) {
-    Random();
-    ++n;
-  }
-  SetRandomState(saved);
-  return n;
 }
 
 }  // namespace enemytest

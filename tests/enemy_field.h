@@ -14,6 +14,7 @@
 #include "core/managers.h"
 #include "core/random.h"
 #include "core/spawn.h"
+#include "tests/test_support.h"
 
 namespace enemytest {
 
@@ -37,7 +38,9 @@ class EnemyField : public ::testing::Test {
   std::vector<GameObject*> DebrisOfKind(int32_t kind) const;
 
   // How many draws take the generator from one state to the other.
-  static int DrawsBetween(uint32_t before, uint32_t after);
+  static int DrawsBetween(uint32_t before, uint32_t after) {
+    return testsupport::DrawsBetween(before, after);
+  }
 
   EnemyManager manager{};
 };

@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "core/rules.h"
 #include "core/sound.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -19,17 +20,7 @@ int Count(const List& list) {
   return n;
 }
 
-int DrawsBetween(uint32_t before, uint32_t after) {
-  const uint32_t saved = RandomState();
-  SetRandomState(before);
-  int n = 0;
-  while (RandomState() != after && n < 1000) {
-    Random();
-    ++n;
-  }
-  SetRandomState(saved);
-  return n;
-}
+using testsupport::DrawsBetween;
 
 // Arms an effect's cooldown so that a play shows in SoundCooldowns.
 void ArmEffect(int id) {

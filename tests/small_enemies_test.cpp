@@ -26,17 +26,7 @@ bool Contains(const EntityList& list, const GameObject* record) {
   return false;
 }
 
-int DrawsBetween(uint32_t before, uint32_t after) {
-  const uint32_t saved = RandomState();
-  SetRandomState(before);
-  int n = 0;
-  while (RandomState() != after && n < 100000) {
-    Random();
-    ++n;
-  }
-  SetRandomState(saved);
-  return n;
-}
+using testsupport::DrawsBetween;
 
 // What a flight showed.
 struct Flight {

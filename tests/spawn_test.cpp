@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/random.h"
 #include "core/spawn.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -20,17 +21,7 @@ int Count(const List& list) {
 }
 
 // How many draws take the generator from one state to the other.
-int DrawsBetween(uint32_t before, uint32_t after) {
-  const uint32_t saved = RandomState();
-  SetRandomState(before);
-  int n = 0;
-  while (RandomState() != after && n < 1000) {
-    Random();
-    ++n;
-  }
-  SetRandomState(saved);
-  return n;
-}
+using testsupport::DrawsBetween;
 
 class SpawnTest : public ::testing::Test {
  protected:

@@ -12,6 +12,7 @@
 #include "core/random.h"
 #include "core/spawn.h"
 #include "playfield/stage_controller.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -62,17 +63,7 @@ class Stage1Scenery : public ::testing::Test {
   StageController layers[4]{};
 };
 
-int DrawsBetween(uint32_t before, uint32_t after) {
-  const uint32_t saved = RandomState();
-  SetRandomState(before);
-  int n = 0;
-  while (RandomState() != after && n < 100000) {
-    Random();
-    ++n;
-  }
-  SetRandomState(saved);
-  return n;
-}
+using testsupport::DrawsBetween;
 
 // The pictures a script row may choose from; -1 = fixed picture.
 struct Expected {

@@ -8,6 +8,10 @@
 #include <sstream>
 #include <system_error>
 
+#include "core/angles.h"
+#include "core/globals.h"
+#include "core/loops.h"
+#include "core/random.h"
 #include "core/startup.h"
 #include "platform/DxLib.h"
 #include "platform/PlatformTest.h"
@@ -43,6 +47,52 @@ void UseHeadlessPlatform() {
 bool StartHeadless() {
   UseHeadlessPlatform();
   return StartUp() == 0;
+}
+
+void ResetPlayField() {
+  BuildTrigTables();
+  SeedRandom(1);
+  EmptyPlayLists(true);
+  Stage = 1;
+  Difficulty = 1;
+  GameRank = 0;
+  Score = 0;
+  StageFrame = 150;
+  BossStatus = 10;
+  BossTimer = 5000;
+  BossMusicCue = 0;
+  TimelineTick = 0;
+  MidBossOver = 0;
+  MidBossActive = 0;
+  MidBossSeen = 0;
+  MidBossCount = 0;
+  RobotCount = 0;
+  BigObjectCount = 0;
+  BulletCancelTimer = 0;
+  ScrollSpeed = 512;
+  for (int32_t& t : BandTimers) t = 0;
+  DeathTimer = 0;
+  InvulnerableTimer = 0;
+  PlayFieldHalfWidth = 320;
+  PlayFieldHalfHeight = 224;
+  ResetGameObject(&Player);
+  Player.posX = -240 * Px;
+  Player.posY = 0;
+  Player.hitPoints = 3;
+  Player.hitHalfWidth[0] = 6;
+  Player.hitHalfHeight[0] = 6;
+}
+
+int DrawsBetween(uint32_t before, uint32_t after) {
+  const uint32_t saved = RandomState();
+  SetRandomState(before);
+  int n = 0;
+  while (RandomState() != after && n < 100000) {
+    Random();
+    ++n;
+  }
+  SetRandomState(saved);
+  return n;
 }
 
 std::string ReadFile(const std::string& path) {

@@ -34,6 +34,16 @@ std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& contents);
 bool FileExists(const std::string& path);
 
+// A play field for behaviour tests: the trigonometry built, the generator
+// seeded with 1, every list empty and the stage-wide words at their
+// stage-start values, stage 1 on NORMAL past its intro (frame 150), and the
+// player parked at (-240, 0) px with 3 lives and its hit circle.
+void ResetPlayField();
+
+// How many draws of the game's generator take it from one state to the
+// other (100000 when the second is not reached that soon).
+int DrawsBetween(uint32_t before, uint32_t after);
+
 // Writes a 24-bit BMP of width x height pixels given as 0xRRGGBB, row by row from the top.
 void WriteBmp(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels);
 
