@@ -26,14 +26,7 @@ inline void StartStage1(int32_t difficulty, int32_t playerY = 0) {
   Difficulty = difficulty;
   SetUpGame();
   Stage = 1;
-  BigEnemyList.Clear();
-  EnemyList.Clear();
-  GlobalShotTable.Clear();
-  EnemyBulletList.Clear();
-  DebrisList.Clear();
-  ItemList.Clear();
-  PopupList.FreeAll();
-  FlashList.Clear();
+  EmptyPlayLists(false);
   SeedRandom(1);
   BossTimer = 5000;
   BossStatus = 10;
