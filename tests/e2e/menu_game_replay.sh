@@ -11,7 +11,7 @@ set -u
 korven="$1"
 work="$2"
 shots="${3:-$work}"
-play_limit="${KORVEN_E2E_PLAY_SECONDS:-50}"
+play_limit="${KORVEN_E2E_PLAY_SECONDS:-90}"
 
 . "$(dirname "$0")/lib.sh"
 
