@@ -76,18 +76,22 @@ GameObject* NewBullet(int32_t x, int32_t y, int32_t scaledSpeed, int32_t speedAr
   return b;
 }
 
-}  // namespace
-
-GameObject* SpawnBigObject(int32_t kind, EntityList* list, int32_t x, int32_t y, int32_t angle) {
-  if (RefuseBigObject(kind)) return nullptr;
+// A new record in state 1 of a kind at a position, facing the spawn's angle.
+GameObject* NewSpawn(int32_t kind, int32_t x, int32_t y, int32_t angle) {
   GameObject* o = NewGameObject();
   o->state = 1;
   o->kind = kind;
   o->posX = x;
   o->posY = y;
   o->angle = angle;
-  o->parent = nullptr;
-  return list->Append(o);
+  return o;
+}
+
+}  // namespace
+
+GameObject* SpawnBigObject(int32_t kind, EntityList* list, int32_t x, int32_t y, int32_t angle) {
+  if (RefuseBigObject(kind)) return nullptr;
+  return list->Append(NewSpawn(kind, x, y, angle));
 }
 
 GameObject* SpawnBigObjectWithAge(int32_t kind, EntityList* list, int32_t x, int32_t y,
@@ -119,25 +123,14 @@ GameObject* SpawnPart(int32_t kind, EntityList* list, int32_t dx, int32_t dy, in
 GameObject* SpawnEnemy(int32_t kind, EntityList* list, int32_t x, int32_t y, int32_t angle) {
   if (kind == 0) return nullptr;
   if (BossStatus <= 0 && kind != 9) return nullptr;
-  GameObject* o = NewGameObject();
-  o->state = 1;
-  o->kind = kind;
-  o->posX = x;
-  o->posY = y;
-  o->angle = angle;
-  return list->Append(o);
+  return list->Append(NewSpawn(kind, x, y, angle));
 }
 
 GameObject* SpawnEnemyWithHp(int32_t kind, EntityList* list, int32_t x, int32_t y,
                              int32_t angle, int32_t hp) {
   if (RefuseBigObject(kind)) return nullptr;
-  GameObject* o = NewGameObject();
-  o->state = 1;
+  GameObject* o = NewSpawn(kind, x, y, angle);
   o->hitPoints = hp;
-  o->kind = kind;
-  o->posX = x;
-  o->posY = y;
-  o->angle = angle;
   return list->Append(o);
 }
 
