@@ -2,6 +2,7 @@
 
 #include "core/angles.h"
 #include "core/globals.h"
+#include "core/random.h"
 #include "core/sound.h"
 #include "core/spawn.h"
 
@@ -13,7 +14,28 @@ inline bool HasLiveParent(const GameObject* record) {
   return record->parent != nullptr && record->parent != &RemovedParent;
 }
 
+// The first draw of each pair gives the y offset.
+void BurstOnce(BossManager& m, GameObject* body) {
+  const int32_t r1 = Random();
+  const int32_t r2 = Random();
+  SpawnExplosion(m.debrisList, body->posX + (r2 % 200 - 100) * Px,
+                 body->posY + (r1 % 200 - 100) * Px, 20, 10, 101, 0, 2);
+  const int32_t r3 = Random();
+  const int32_t r4 = Random();
+  SpawnExplosion(m.debrisList, body->posX + (r4 % 200 - 100) * Px,
+                 body->posY + (r3 % 200 - 100) * Px, 20, 10, 102, 1, 2);
+}
+
+constexpr BossPartBlast Corners24[4] = {{-24, -24}, {24, -24}, {-24, 24}, {24, 24}};
+
 }  // namespace
+
+const BossPartDeathStyle StandardPartDeath = {1, Corners24, 4};
+
+void Stage1BossBurst(BossManager& manager, GameObject* body) {
+  BurstOnce(manager, body);
+  BurstOnce(manager, body);
+}
 
 void StartBossBody(BossManager& manager, GameObject* body, const BossBodyConstants& constants,
                    const BossPartEntry* parts, int partCount) {
@@ -22,7 +44,7 @@ void StartBossBody(BossManager& manager, GameObject* body, const BossBodyConstan
   BossStatus = 9;
   for (int i = 0; i < partCount; ++i) {
     const BossPartEntry& e = parts[i];
-    SpawnPart(e.kind, manager.updateList, e.dx, e.dy, 512, body, e.slot);
+    SpawnPart(e.kind, manager.updateList, e.dx, e.dy, e.angle, body, e.slot);
     body->partTable[e.slot] = static_cast<int16_t>(e.preset);
   }
   body->state = 2;
@@ -160,28 +182,30 @@ void FollowBossBody(GameObject* part, int32_t extraY) {
   part->posY = part->parent->posY + part->anchorY + extraY;
 }
 
-void UpdateBossPartDeath(BossManager& manager, GameObject* part) {
+void UpdateBossPartDeath(BossManager& manager, GameObject* part,
+                         const BossPartDeathStyle& style) {
   if (part->state == 4) {
     part->state = 0;
     return;
   }
   if (part->state != 3) return;
   if (HasLiveParent(part)) part->parent->partTable[part->partSlot] = 0;
-  SpawnExplosion(manager.debrisList, part->posX, part->posY, 20, 0, 3, 1, 8);
+  SpawnExplosion(manager.debrisList, part->posX, part->posY, 20, 0, 3, style.centreKind, 8);
   part->collidable += 1;
   if (part->collidable >= 2) {
-    static constexpr int32_t Corners[4][2] = {{-24, -24}, {24, -24}, {-24, 24}, {24, 24}};
-    for (const auto& c : Corners) {
-      SpawnExplosion(manager.debrisList, part->posX + c[0] * Px, part->posY + c[1] * Px, 20, 10,
+    for (int i = 0; i < style.blastCount; ++i) {
+      const BossPartBlast& b = style.blasts[i];
+      SpawnExplosion(manager.debrisList, part->posX + b.dx * Px, part->posY + b.dy * Px, 20, 10,
                      102, 2, 2);
     }
     part->state = 4;
   }
 }
 
-void UpdateBossCoreDeath(BossManager& manager, GameObject* core) {
+void UpdateBossCoreDeath(BossManager& manager, GameObject* core,
+                         const BossPartDeathStyle& style) {
   if (core->state == 3) {
-    UpdateBossPartDeath(manager, core);
+    UpdateBossPartDeath(manager, core, style);
     // The body is updated before its core, so it starts its sequence next frame.
     if (HasLiveParent(core) && core->parent->state >= 1 && core->parent->state <= 3) {
       core->parent->state = 3;
