@@ -38,6 +38,11 @@ struct BossManager {
   void UpdateKind16Stage1(GameObject* pod);
   void UpdateKind17Stage1(GameObject* pod);
   void UpdateKind18Stage1(GameObject* craft);
+  // Stage-5 large objects; kind 23 also in stage 6 (bosses/stage5_objects.cpp).
+  void UpdateKind21Stage5(GameObject* gunship);
+  void UpdateKind22Stage5(GameObject* carrier);
+  void UpdateKind23Stage5(GameObject* drifter);
+  void UpdateKind24Stage5(GameObject* relay);
   // Item carriers, every stage (bosses/item_carriers.cpp).
   void UpdateItemCarrier(GameObject* carrier);
   void UpdateItemCarrierKind30(GameObject* carrier);
@@ -103,6 +108,11 @@ struct EnemyManager {
   void UpdateKind26Stage1(GameObject* enemy);
   void UpdateKind27Stage1(GameObject* enemy);
   void UpdateKind28Stage1(GameObject* enemy);
+  // Stage-5 enemies and the stage-6 cruiser (enemies/stage5_enemies.cpp).
+  void UpdateKind20Stage5(GameObject* enemy);
+  void UpdateKind25Stage5(GameObject* enemy);
+  void UpdateKind26Stage5(GameObject* enemy);
+  void UpdateKind20Stage6(GameObject* enemy);
 };
 
 struct EnemyBulletManager {
