@@ -151,6 +151,8 @@ struct EnemyBulletManager {
   void UpdateKind8(GameObject* bullet);
   void UpdateKind45(GameObject* bullet);
   void UpdateKind46(GameObject* bullet);
+  // The stages' kinds 30 to 40 built on shared families (playfield/stage_bullets_families.cpp).
+  void UpdateKind30Stage1(GameObject* bullet);
 };
 
 struct ShotManager {
