@@ -31,9 +31,11 @@ void LoseGun(EntityList* debrisList, GameObject* e) {
   e->subSpriteAngle[0] = 576;
 }
 
-void StepThrusterFrame(GameObject* e, int32_t h, int32_t fastestExclusive, int32_t every) {
+void StepThrusterFrame(GameObject* e, int32_t h, int32_t fastestExclusive, int32_t every,
+                       int32_t slowestExclusive) {
   int32_t& frame = e->subSpriteFrame[0];
-  if (frame != 1 && h > 256 && h < 768 && e->speed > 14 && e->speed < fastestExclusive) {
+  if (frame != 1 && h > 256 && h < 768 && e->speed > slowestExclusive &&
+      e->speed < fastestExclusive) {
     frame = 1;
   }
   if (frame >= 1 && e->posX < 356 * Px) {
