@@ -72,6 +72,17 @@ void RunBossBehaviour(BossManager& m, GameObject* r) {
         default: break;
       }
       break;
+    case 6:
+      switch (r->kind) {
+        case 1: m.UpdateBossBodyStage6(r); break;
+        case 2: m.UpdateBossCoreStage6(r); break;
+        case 3: m.UpdateKind3Stage6(r); break;
+        case 4: m.UpdateKind4Stage6(r); break;
+        case 5: m.UpdateKind5Stage6(r); break;
+        case 6: m.UpdateKind6Stage6(r); break;
+        default: break;
+      }
+      break;
     default:
       break;
   }
@@ -86,6 +97,14 @@ void RunMidBossBehaviour(BossManager& m, GameObject* r) {
         case 16: m.UpdateKind16Stage1(r); break;
         case 17: m.UpdateKind17Stage1(r); break;
         case 18: m.UpdateKind18Stage1(r); break;
+        default: break;
+      }
+      break;
+    case 6:
+      switch (r->kind) {
+        case 15: m.UpdateMidBossStage6Upper(r); break;
+        case 16: m.UpdateMidBossStage6Lower(r); break;
+        case 17: m.UpdateKind17Stage6(r); break;  // the missile controller
         default: break;
       }
       break;

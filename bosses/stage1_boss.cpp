@@ -177,10 +177,7 @@ void BossManager::UpdateKind4Stage1(GameObject* part) {
       break;
     case 2:
       if (ActivateBossObject(part)) {
-        // A bob of 2 px up and down, 64 frames a period.
-        part->work0 += part->work1;
-        if (part->work0 >= 2048) part->work1 = -part->work1;
-        if (part->work0 < -2047) part->work1 = -part->work1;
+        StepBossBob(part);  // 2 px up and down, 64 frames a period
         FollowBossBody(part, part->work0);
       }
       break;
