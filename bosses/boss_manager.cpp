@@ -57,6 +57,34 @@ void RunBossBehaviour(BossManager& m, GameObject* r) {
         default: break;
       }
       break;
+    case 3:
+      switch (r->kind) {
+        case 1: m.UpdateBossBodyStage3(r); break;
+        case 2: m.UpdateBossCoreStage3(r); break;
+        case 3: m.UpdateKind3Stage3(r); break;
+        case 4: m.UpdateKind4Stage3(r); break;
+        case 5: m.UpdateKind5Stage3(r); break;
+        default: break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// Kinds 21 to 27: the large stage objects.
+void RunStageObjectBehaviour(BossManager& m, GameObject* r) {
+  switch (Stage) {
+    case 3:
+      switch (r->kind) {
+        case 21: m.UpdateKind21Stage3(r); break;
+        case 22: m.UpdateKind22Stage3(r); break;
+        case 23: m.UpdateKind23Stage3(r); break;
+        case 24: m.UpdateKind24Stage3(r); break;
+        case 25: m.UpdateKind25Stage3(r); break;
+        default: break;
+      }
+      break;
     default:
       break;
   }
@@ -96,6 +124,7 @@ void RunBehaviour(BossManager& m, GameObject* r) {
     // 21 to 27: large stage objects (stages 2 to 7; kind 23 is one behaviour in
     // stages 5 and 6).
     case 21: case 22: case 23: case 24: case 25: case 26: case 27:
+      RunStageObjectBehaviour(m, r);
       break;
     // 30, 31, 34 item carriers; 32, 33, 35 gunships: every stage.
     case 30: case 31: case 34:

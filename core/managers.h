@@ -38,6 +38,18 @@ struct BossManager {
   void UpdateKind16Stage1(GameObject* pod);
   void UpdateKind17Stage1(GameObject* pod);
   void UpdateKind18Stage1(GameObject* craft);
+  // The stage-3 land ship (bosses/stage3_landship.cpp).
+  void UpdateBossBodyStage3(GameObject* body);
+  void UpdateBossCoreStage3(GameObject* core);
+  void UpdateKind3Stage3(GameObject* turret);
+  void UpdateKind4Stage3(GameObject* gun);
+  void UpdateKind5Stage3(GameObject* gun);
+  // Stage 3's deck crates, ground units and drone (bosses/stage3_ground.cpp).
+  void UpdateKind21Stage3(GameObject* crate);
+  void UpdateKind22Stage3(GameObject* debris);
+  void UpdateKind23Stage3(GameObject* tank);
+  void UpdateKind24Stage3(GameObject* carrier);
+  void UpdateKind25Stage3(GameObject* drone);
   // Item carriers, every stage (bosses/item_carriers.cpp).
   void UpdateItemCarrier(GameObject* carrier);
   void UpdateItemCarrierKind30(GameObject* carrier);
@@ -103,6 +115,19 @@ struct EnemyManager {
   void UpdateKind26Stage1(GameObject* enemy);
   void UpdateKind27Stage1(GameObject* enemy);
   void UpdateKind28Stage1(GameObject* enemy);
+  // The enemy mid-boss of stages 3 and 4 (enemies/enemy_midboss.cpp).
+  void UpdateKind15Stage3(GameObject* enemy);
+  void UpdateKind15Stage4(GameObject* enemy);
+  // Stage-3 enemies (enemies/stage3_enemies.cpp).
+  void UpdateKind20Stage3(GameObject* enemy);
+  void UpdateKind21Stage3(GameObject* enemy);
+  void UpdateKind22Stage3(GameObject* enemy);
+  // Stage-4 enemies (enemies/stage4_enemies.cpp).
+  void UpdateKind20Stage4(GameObject* enemy);
+  void UpdateKind21Stage4(GameObject* enemy);
+  void UpdateKind22Stage4(GameObject* enemy);
+  void UpdateKind23Stage4(GameObject* enemy);
+  void UpdateKind24Stage4(GameObject* enemy);
 };
 
 struct EnemyBulletManager {
