@@ -8,7 +8,6 @@
 #include "core/angles.h"
 #include "core/globals.h"
 #include "core/managers.h"
-#include "core/random.h"
 #include "core/rules.h"
 #include "core/spawn.h"
 
@@ -83,7 +82,7 @@ void BossManager::UpdateBossBodyStage1(GameObject* body) {
       CheckBossCore(body, CoreSlot);
       break;
     case 3:
-      UpdateBossBodyDeath(*this, body, StageOneBossBurst);
+      UpdateBossBodyDeath(*this, body, Stage1BossBurst);
       break;
     case 4:
       UpdateBossBodyWreck(body);
@@ -178,10 +177,7 @@ void BossManager::UpdateKind4Stage1(GameObject* part) {
       break;
     case 2:
       if (ActivateBossObject(part)) {
-        // A bob of 2 px up and down, 64 frames a period.
-        part->work0 += part->work1;
-        if (part->work0 >= 2048) part->work1 = -part->work1;
-        if (part->work0 < -2047) part->work1 = -part->work1;
+        StepBossBob(part);  // 2 px up and down, 64 frames a period
         FollowBossBody(part, part->work0);
       }
       break;

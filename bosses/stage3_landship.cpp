@@ -95,7 +95,7 @@ void BossManager::UpdateBossBodyStage3(GameObject* body) {
       break;
     case 3:
       // The wreck does not sink: it drifts with the ground.
-      UpdateBossBodyDeath(*this, body, StageOneBossBurst, -ScrollSpeed, 0);
+      UpdateBossBodyDeath(*this, body, Stage1BossBurst, -ScrollSpeed, 0);
       break;
     case 4:
       body->posX -= ScrollSpeed;  // the wreck stays until the stage ends
