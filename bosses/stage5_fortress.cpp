@@ -28,22 +28,22 @@ constexpr BossBodyConstants Body = {0, 1, -1, 512};
 
 // Spawned in this order; the slots are the PartTable's.
 constexpr BossPartEntry Parts[] = {
-    {10, 10, 77, -99, 0, 640},   // vents, tilted and outward at first
-    {11, 10, 125, -99, 0, 640},
-    {12, 10, 77, 99, 0, 640},
-    {13, 10, 125, 99, 0, 640},
-    {14, 5, 128, -177, 0},       // upper armour piece
-    {15, 6, 128, 175, 0},        // lower armour piece
-    {0, 2, 0, 0, 1},             // core
-    {1, 3, -96, 0, 1},           // main gun (kind 9 on HARD and INSANE)
-    {2, 4, -138, -224, 1},       // hatch turrets, upper row
+    {10, 10, 77, -99, 0, false, 640},  // vents, tilted and outward at first
+    {11, 10, 125, -99, 0, false, 640},
+    {12, 10, 77, 99, 0, false, 640},
+    {13, 10, 125, 99, 0, false, 640},
+    {14, 5, 128, -177, 0},  // upper armour piece
+    {15, 6, 128, 175, 0},   // lower armour piece
+    {0, 2, 0, 0, 1},        // core
+    {1, 3, -96, 0, 1},      // main gun (kind 9 on HARD and INSANE)
+    {2, 4, -138, -224, 1},  // hatch turrets, upper row
     {3, 4, -271, -224, 1},
     {4, 4, -404, -224, 1},
-    {5, 4, -138, 223, 1},        // hatch turrets, lower row
+    {5, 4, -138, 223, 1},   // hatch turrets, lower row
     {6, 4, -271, 223, 1},
     {7, 4, -404, 223, 1},
-    {8, 7, 153, -98, 1},         // upper laser gun
-    {9, 8, 153, 98, 1},          // lower laser gun
+    {8, 7, 153, -98, 1},    // upper laser gun
+    {9, 8, 153, 98, 1},     // lower laser gun
 };
 
 constexpr BossHitBox Circle24 = {24, 24, 0, 0};
