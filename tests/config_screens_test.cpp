@@ -52,8 +52,10 @@ class ConfigScreens : public ::testing::Test {
   void TearDown() override {
     Uninstall();
     FrameStepObserver = nullptr;
-    WeaponChoice.rotation = 0;
+    SetDefaultKeyBindings();
+    SetDefaultPadBindings();
     ShutDown();
+    flow.Restore();
   }
   void Run(KeyScript& script) {
     TitleScreen = 0;
@@ -68,6 +70,7 @@ class ConfigScreens : public ::testing::Test {
   }
   int Plays(int effect) { return platform_test::SoundPlayCount(SoundHandles[effect]); }
 
+  testsupport::SavedFlow flow;
   testsupport::GameFolder folder;
 };
 

@@ -53,9 +53,11 @@ class EmblemTable : public ::testing::Test {
     Uninstall();
     for (int d = 0; d < 4; ++d) ClearRecords[d] = saved[d];
     ShutDown();
+    flow.Restore();
   }
 
   ClearRecord saved[4];
+  testsupport::SavedFlow flow;
   testsupport::GameFolder folder;
 };
 

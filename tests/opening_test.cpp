@@ -32,6 +32,7 @@ class Opening : public ::testing::Test {
     Uninstall();
     platform_test::SetRasterize(true);
     ShutDown();
+    flow.Restore();
   }
   // Runs the screen with a hook that keeps the frames named (by the number
   // of frames it has presented, with the artifact to save them as, or none)
@@ -60,6 +61,7 @@ class Opening : public ::testing::Test {
   }
   int presented = 0;
 
+  testsupport::SavedFlow flow;
   testsupport::GameFolder folder;
 };
 
