@@ -98,6 +98,26 @@ void RunMidBossBehaviour(BossManager& m, GameObject* r) {
   }
 }
 
+// Kinds 21 to 27: the stages' large objects.
+void RunStageObjectBehaviour(BossManager& m, GameObject* r) {
+  switch (Stage) {
+    case 5:
+      switch (r->kind) {
+        case 21: m.UpdateKind21Stage5(r); break;
+        case 22: m.UpdateKind22Stage5(r); break;
+        case 23: m.UpdateKind23Stage5(r); break;
+        case 24: m.UpdateKind24Stage5(r); break;
+        default: break;
+      }
+      break;
+    case 6:
+      if (r->kind == 23) m.UpdateKind23Stage5(r);  // the stage-5 drifter
+      break;
+    default:
+      break;
+  }
+}
+
 // The behaviour of the record's kind in the current stage; the same in both
 // passes. A cell without a behaviour leaves the record alone.
 void RunBehaviour(BossManager& m, GameObject* r) {
@@ -115,6 +135,7 @@ void RunBehaviour(BossManager& m, GameObject* r) {
     // 21 to 27: large stage objects (stages 2 to 7; kind 23 is one behaviour in
     // stages 5 and 6).
     case 21: case 22: case 23: case 24: case 25: case 26: case 27:
+      RunStageObjectBehaviour(m, r);
       break;
     // 30, 31, 34 item carriers; 32, 33, 35 gunships: every stage.
     case 30: case 31: case 34:

@@ -38,6 +38,11 @@ struct BossManager {
   void UpdateKind16Stage1(GameObject* pod);
   void UpdateKind17Stage1(GameObject* pod);
   void UpdateKind18Stage1(GameObject* craft);
+  // Stage-5 large objects; kind 23 also in stage 6 (bosses/stage5_objects.cpp).
+  void UpdateKind21Stage5(GameObject* gunship);
+  void UpdateKind22Stage5(GameObject* carrier);
+  void UpdateKind23Stage5(GameObject* drifter);
+  void UpdateKind24Stage5(GameObject* relay);
   // The stage-6 boss and the missile controller of its twin mid-boss
   // section (bosses/stage6_boss.cpp).
   void UpdateBossBodyStage6(GameObject* body);
@@ -115,6 +120,11 @@ struct EnemyManager {
   void UpdateKind26Stage1(GameObject* enemy);
   void UpdateKind27Stage1(GameObject* enemy);
   void UpdateKind28Stage1(GameObject* enemy);
+  // Stage-5 enemies and the stage-6 cruiser (enemies/stage5_enemies.cpp).
+  void UpdateKind20Stage5(GameObject* enemy);
+  void UpdateKind25Stage5(GameObject* enemy);
+  void UpdateKind26Stage5(GameObject* enemy);
+  void UpdateKind20Stage6(GameObject* enemy);
   // Stage-6 enemies (enemies/stage6_enemies.cpp).
   void UpdateKind25Stage6(GameObject* enemy);
   void UpdateKind26Stage6(GameObject* enemy);
@@ -153,6 +163,8 @@ struct EnemyBulletManager {
   void UpdateKind8(GameObject* bullet);
   void UpdateKind45(GameObject* bullet);
   void UpdateKind46(GameObject* bullet);
+  // The stages' kinds 30 to 40 built on shared families (playfield/stage_bullets_families.cpp).
+  void UpdateKind30Stage1(GameObject* bullet);
 };
 
 struct ShotManager {

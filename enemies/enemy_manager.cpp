@@ -67,6 +67,8 @@ void RunBehaviour(EnemyManager& m, GameObject* e) {
     // are robots and kinds 23 and 24 soldiers. Nothing spawns kind 21 in stage 7.
     case 20:
       if (Stage == 1) m.UpdateKind20Stage1(e);
+      else if (Stage == 5) m.UpdateKind20Stage5(e);
+      else if (Stage == 6) m.UpdateKind20Stage6(e);
       else if (Stage == 7) m.UpdateKind20Stage7(e);
       break;
     case 21:
@@ -91,10 +93,12 @@ void RunBehaviour(EnemyManager& m, GameObject* e) {
       break;
     case 25:
       if (Stage == 1) m.UpdateKind25Stage1(e);
+      else if (Stage == 5) m.UpdateKind25Stage5(e);
       else if (Stage == 6) m.UpdateKind25Stage6(e);
       break;
     case 26:
       if (Stage == 1) m.UpdateKind26Stage1(e);
+      else if (Stage == 5) m.UpdateKind26Stage5(e);
       else if (Stage == 6) m.UpdateKind26Stage6(e);
       break;
     case 27:

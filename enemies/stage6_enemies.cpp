@@ -169,7 +169,7 @@ void UpdateActiveLauncher(EnemyManager& m, GameObject* e) {
   e->subSpriteAngle[1] = e->angle;
   e->heading = h;
   e->age += 1;
-  StepThrusterFrame(e, h, 30, 4, 10);
+  StepThrusterFrame(e, h, 10, 30, 4);
   e->animFrame = (e->age / 2) % 2;
   SweepAndLaunch(m, e);
 }
