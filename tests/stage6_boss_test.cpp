@@ -228,6 +228,8 @@ struct Fight6Log {
 };
 
 Fight6Log Fight6(int32_t difficulty) {
+  GameMode = 0;
+  WeaponChoice = {0, 0, 0, 0};
   StartStage(6, difficulty);
   Power = 120;  // as a player who has gathered the items of six stages
   Fight6Log log;

@@ -1,6 +1,7 @@
 // The scroll, the spawn clock and the timeline walk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "core/globals.h"
@@ -25,9 +26,18 @@ void RunToTick(int32_t tick) {
   for (int guard = 0; TimelineTick < tick && guard < 1000000; ++guard) UpdateScrollAndTimeline();
 }
 
+// Stage 1's own rows are put back after each test: the other tests of the
+// process play and check them.
 class Timeline : public ::testing::Test {
  protected:
-  void SetUp() override { playfield::EnterStage(1); }
+  void SetUp() override {
+    std::copy(StageTimeline[0], StageTimeline[0] + TimelineRowCount, saved_);
+    playfield::EnterStage(1);
+  }
+  void TearDown() override { std::copy(saved_, saved_ + TimelineRowCount, StageTimeline[0]); }
+
+ private:
+  TimelineEntry saved_[TimelineRowCount];
 };
 
 }  // namespace
