@@ -299,6 +299,7 @@ void Reset() {
   s.closeAfterFrames = 0;
   s.messageBoxAnswer = IDNO;
   s.frameHook = nullptr;
+  s.rasterize = true;  // a run that switched drawing off leaves it off for no one
   s.headless = headless;
 }
 
