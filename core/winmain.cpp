@@ -44,6 +44,7 @@ void WireManagers() {
 int StartUp() {
   SetMainWindowText("KORVEN");
   WindowClosed = 0;
+  QuitRequested = 0;
   if (MessageBoxA(nullptr, "You want to go to full screen mode?", "SCREEN MODE",
                   MB_ICONQUESTION | MB_YESNO) != IDYES) {
     ChangeWindowMode(TRUE);
@@ -55,6 +56,9 @@ int StartUp() {
 
   SetBuiltInDefaults();
   SetTransColor(255, 0, 255);
+  // No stage's pictures are loaded yet, whatever an earlier start in this
+  // process left in the tables (their handles died with the library).
+  LoadStageGraphics(0);
   LoadCommonGraphics();
   CreateRecordFolders();
   ReadRecordFiles();

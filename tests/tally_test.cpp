@@ -236,6 +236,9 @@ TEST(TallyInPlay, StageEndCounterRunsFromTheBeatenBossTo601AndOnlyTheTallyIsDraw
   GameMode = 0;
   Stage = 1;
   LastStage = 7;
+  // As at program start with no record file (the folder is new); an earlier
+  // game in this process may have raised it.
+  StageSelectLimit[1] = 0;
   SetUpGame();
   RunStageLoop();
   FrameStepObserver = nullptr;
