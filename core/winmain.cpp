@@ -15,10 +15,8 @@ namespace {
 void SetBuiltInDefaults() {
   for (auto& h : KeyHold) h = 0;
   for (auto& h : PadHold) h = 0;
-  const int32_t keys[7] = {30, 17, 32, 31, 44, 45, 19};
-  for (int i = 0; i < 7; ++i) KeyBindings[i] = keys[i];
-  const int32_t pads[6] = {1, 3, 2, 0, 4, 6};
-  for (int i = 0; i < 6; ++i) PadBindings[i] = pads[i];
+  SetDefaultKeyBindings();
+  SetDefaultPadBindings();
   const int32_t coreHp[7] = {14000, 24000, 36000, 24000, 22000, 24000, 44000};
   for (int s = 1; s <= 7; ++s) BossCoreMaxHp[s] = coreHp[s - 1];
 }
@@ -44,7 +42,6 @@ void WireManagers() {
 int StartUp() {
   SetMainWindowText("KORVEN");
   WindowClosed = 0;
-  QuitRequested = 0;
   if (MessageBoxA(nullptr, "You want to go to full screen mode?", "SCREEN MODE",
                   MB_ICONQUESTION | MB_YESNO) != IDYES) {
     ChangeWindowMode(TRUE);
@@ -56,9 +53,6 @@ int StartUp() {
 
   SetBuiltInDefaults();
   SetTransColor(255, 0, 255);
-  // No stage's pictures are loaded yet, whatever an earlier start in this
-  // process left in the tables (their handles died with the library).
-  LoadStageGraphics(0);
   LoadCommonGraphics();
   CreateRecordFolders();
   ReadRecordFiles();

@@ -299,7 +299,6 @@ void Reset() {
   s.closeAfterFrames = 0;
   s.messageBoxAnswer = IDNO;
   s.frameHook = nullptr;
-  s.rasterize = true;  // a run that switched drawing off leaves it off for no one
   s.headless = headless;
 }
 

@@ -17,14 +17,10 @@ void EnterStage(int stage, int32_t parallaxDivisor) {
                          &PopupList);
   WeaponChoice = {0, 0, 0, 0};
   GameMode = 2;  // the set-up neither records nor plays back the weapon bytes
-  // ... and takes the practice values: those of a normal game's start.
-  MenuRank = 0;
-  MenuPower = 1;
-  MenuShield = 0;
   SetUpGame();
-  LeaveStage = 0;
   GameMode = 1;
   Stage = stage;
+  LeaveStage = 0;  // as every stage starts
   EmptyPlayLists(true);
   PlayFieldHalfWidth = 320;
   PlayFieldHalfHeight = 224;

@@ -103,7 +103,6 @@ TEST_F(Stage5Objects, GunshipLeavesLateInTheStageOrAfter1600Updates) {
     for (int frame = 1; frame <= 2200 && InList(BigEnemyList, g); ++frame) {
       if (late && frame == 300) ScrollDistance = 441;
       Frame();
-      if (!InList(BigEnemyList, g)) break;
       if (leftAt < 0 && g->work0 >= 2) leftAt = frame;
       if (flameAt < 0 && g->subSpriteFrame[0] > 0) flameAt = frame;
     }
@@ -161,7 +160,6 @@ TEST_F(Stage5Objects, RelayBecomesACarrierThatDeliversOneRobotNearTheCentreLine)
       const GameObject* last = EnemyList.tail;
       FrameBoth();
       ++frames;
-      if (!InList(StageObjectList, carrier)) break;
       if (EnemyList.tail != last && EnemyList.tail) {
         const GameObject* robot = EnemyList.tail;
         EXPECT_EQ(deliveredAt, -1) << "one robot only";
@@ -202,8 +200,9 @@ TEST_F(Stage5Objects, DrifterSpeedsUpByItsVariantOncePastTheCentreInStagesFiveAn
       const int32_t speed = d->speed;
       const int32_t x = d->posX;
       FrameBoth();
-      if (!InList(StageObjectList, d) || d->state != 2) continue;  // culled
+      if (!InList(StageObjectList, d)) break;  // freed by its manager
       EXPECT_EQ(d->posY, 50 * Px) << where;
+      if (d->state != 2) continue;  // culled
       EXPECT_EQ(d->posX - x, d->velX) << where;
       EXPECT_GT(d->velX, 0) << where << ": straight to the right";
       if (d->speed != speed) {

@@ -42,7 +42,10 @@ class Stage6Boss : public ::testing::Test {
     ASSERT_TRUE(testsupport::StartHeadless());
     StartStage(6, 1);
   }
-  void TearDown() override { ShutDown(); }
+  void TearDown() override {
+    ShutDown();
+    flow.Restore();
+  }
 
   // Runs the boss walk until the core's age is `age`.
   static void RunToCoreAge(const GameObject* core, int32_t age) {
@@ -58,6 +61,7 @@ class Stage6Boss : public ::testing::Test {
     RunFrame();
   }
 
+  testsupport::SavedFlow flow;
   testsupport::GameFolder folder{false};
 };
 
@@ -259,7 +263,11 @@ Fight6Log Fight6(int32_t difficulty) {
 class Stage6BossFight : public ::testing::TestWithParam<int32_t> {
  protected:
   void SetUp() override { ASSERT_TRUE(testsupport::StartHeadless()); }
-  void TearDown() override { ShutDown(); }
+  void TearDown() override {
+    ShutDown();
+    flow.Restore();
+  }
+  testsupport::SavedFlow flow;
   testsupport::GameFolder folder{false};
 };
 
@@ -294,6 +302,11 @@ class MissileController : public bigtest::BigObjectField {
     BigObjectField::SetUp();
     Stage = 6;
   }
+  void TearDown() override {
+    BigObjectField::TearDown();
+    flow.Restore();
+  }
+  testsupport::SavedFlow flow;
 };
 
 TEST_F(MissileController, LaunchesAtThePlayersHeightKeptOffTheTwinsSides) {

@@ -28,6 +28,11 @@ class Stage6Enemies : public enemytest::EnemyField {
     Stage = 6;
     InvulnerableTimer = 1 << 20;  // nothing here is about hurting the player
   }
+  void TearDown() override {
+    EnemyField::TearDown();
+    flow.Restore();
+  }
+  testsupport::SavedFlow flow;
 
   // Frames until the record has left the list (the limit when it has not).
   int RunToEnd(const GameObject* e, int limit = 5000) {

@@ -37,6 +37,11 @@ class Stage6Twins : public bigtest::BigObjectField {
     BigObjectField::SetUp();
     Stage = 6;
   }
+  void TearDown() override {
+    BigObjectField::TearDown();
+    flow.Restore();
+  }
+  testsupport::SavedFlow flow;
 
   GameObject* Upper() { return Spawn(15, 540, -146, 512); }
   GameObject* Lower() { return Spawn(16, 540, 146, 512); }

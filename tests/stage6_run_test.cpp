@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -197,6 +198,10 @@ int CountIn(const std::vector<uint32_t>& px, int x0, int y0, int x1, int y1, Pre
 }  // namespace
 
 TEST(StageSixRun, WavesTwinsJumpWarningBossTallyAndOnToStageSevenTheSameWayTwice) {
+  // Clearing the stage raises the stage-select limit; both come back after.
+  const testsupport::SavedFlow flow;
+  int32_t limits[4];
+  std::copy(std::begin(StageSelectLimit), std::end(StageSelectLimit), limits);
   testsupport::GameFolder folder(true);
   const bool withData =
       testsupport::FileExists(std::string(KORVEN_BUILD_DIR) + "/data/jiki.bmp");
@@ -233,6 +238,8 @@ TEST(StageSixRun, WavesTwinsJumpWarningBossTallyAndOnToStageSevenTheSameWayTwice
                                                  << (i + 1) * 100 << ")";
   }
   ShutDown();
+  flow.Restore();
+  std::copy(std::begin(limits), std::end(limits), StageSelectLimit);
 
   if (!withData) return;
   for (const char* name : {"twins", "boss_low", "boss_late", "tally"}) {

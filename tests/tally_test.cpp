@@ -32,7 +32,13 @@ class Tally : public drawtest::Screen {
     Shield = 2;
     Player.hitPoints = 2;
     StageEndCounter = 201;
+    for (int d = 0; d < 4; ++d) savedLimits[d] = StageSelectLimit[d];
   }
+  void TearDown() override {
+    for (int d = 0; d < 4; ++d) StageSelectLimit[d] = savedLimits[d];  // the tally raises them
+    drawtest::Screen::TearDown();
+  }
+  int32_t savedLimits[4] = {};
   // Tally frames until the counter has passed `last`.
   void RunTo(int32_t last) {
     while (StageEndCounter <= last) DrawStage();
@@ -236,9 +242,6 @@ TEST(TallyInPlay, StageEndCounterRunsFromTheBeatenBossTo601AndOnlyTheTallyIsDraw
   GameMode = 0;
   Stage = 1;
   LastStage = 7;
-  // As at program start with no record file (the folder is new); an earlier
-  // game in this process may have raised it.
-  StageSelectLimit[1] = 0;
   SetUpGame();
   RunStageLoop();
   FrameStepObserver = nullptr;

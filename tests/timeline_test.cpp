@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 #include "core/globals.h"
 #include "playfield/timeline.h"
@@ -26,18 +27,15 @@ void RunToTick(int32_t tick) {
   for (int guard = 0; TimelineTick < tick && guard < 1000000; ++guard) UpdateScrollAndTimeline();
 }
 
-// Stage 1's own rows are put back after each test: the other tests of the
-// process play and check them.
 class Timeline : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::copy(StageTimeline[0], StageTimeline[0] + TimelineRowCount, saved_);
+    std::copy(std::begin(StageTimeline[0]), std::end(StageTimeline[0]), saved);
     playfield::EnterStage(1);
   }
-  void TearDown() override { std::copy(saved_, saved_ + TimelineRowCount, StageTimeline[0]); }
-
- private:
-  TimelineEntry saved_[TimelineRowCount];
+  // The tests write their rows over stage 1's; the stage's own come back.
+  void TearDown() override { std::copy(std::begin(saved), std::end(saved), StageTimeline[0]); }
+  TimelineEntry saved[TimelineRowCount];
 };
 
 }  // namespace
