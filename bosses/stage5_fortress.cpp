@@ -39,11 +39,11 @@ constexpr BossPartEntry Parts[] = {
     {2, 4, -138, -224, 1},  // hatch turrets, upper row
     {3, 4, -271, -224, 1},
     {4, 4, -404, -224, 1},
-    {5, 4, -138, 223, 1},   // hatch turrets, lower row
+    {5, 4, -138, 223, 1},  // hatch turrets, lower row
     {6, 4, -271, 223, 1},
     {7, 4, -404, 223, 1},
-    {8, 7, 153, -98, 1},    // upper laser gun
-    {9, 8, 153, 98, 1},     // lower laser gun
+    {8, 7, 153, -98, 1},  // upper laser gun
+    {9, 8, 153, 98, 1},   // lower laser gun
 };
 
 constexpr BossHitBox Circle24 = {24, 24, 0, 0};
@@ -209,9 +209,15 @@ void UpdateLaserGun(BossManager& m, GameObject* gun, bool upper) {
   }
   if (gun->work2 <= 0) return;
   switch (gun->work6) {
-    case 0: LaserWideningFan(m, gun, startX, startY); break;
-    case 1: LaserAimedBursts(m, gun, startX, startY); break;
-    default: LaserClosingFan(m, gun, startX, startY); break;
+    case 0:
+      LaserWideningFan(m, gun, startX, startY);
+      break;
+    case 1:
+      LaserAimedBursts(m, gun, startX, startY);
+      break;
+    default:
+      LaserClosingFan(m, gun, startX, startY);
+      break;
   }
 }
 

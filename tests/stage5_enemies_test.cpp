@@ -203,7 +203,8 @@ TEST_F(Stage5Enemies, StageSixCruiserWeavesNearTheRightEdgeAndFiresItsFourMuzzle
     ASSERT_GE(perPeriod.size(), 10u) << where;
     perPeriod.erase(perPeriod.begin());
     perPeriod.erase(std::prev(perPeriod.end()));
-    for (const auto& [k, n] : perPeriod) EXPECT_EQ(n, difficulty >= 2 ? 12 : 4) << where << " " << k;
+    for (const auto& [k, n] : perPeriod)
+      EXPECT_EQ(n, difficulty >= 2 ? 12 : 4) << where << " " << k;
     TearDown();
   }
 }
@@ -239,7 +240,7 @@ TEST_F(Stage5Enemies, GunnerSwingsItsGunToAlternateSidesFiringOnlyWhileSweeping)
     SetUp();
     Difficulty = difficulty;
     GameObject* e = Spawn(25, 100, -80, 512);  // above the centre: it winds up low first
-    std::vector<int32_t> sweepSteps;             // the step of each sweep as it starts
+    std::vector<int32_t> sweepSteps;           // the step of each sweep as it starts
     int32_t lowest = 0, highest = 0, lastWork2 = 0;
     int volleys = 0;
     while (InList(e) && e->age < 300) {

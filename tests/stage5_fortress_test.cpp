@@ -101,11 +101,11 @@ TEST_F(Fortress, SixteenPartsInTheirSlotsAndTheHarderMainGun) {
     SpawnBody();
     EXPECT_EQ(BossStatus, 9);
     EXPECT_EQ(Count(BigEnemyList), 17);
-    const std::map<int32_t, int32_t> kinds = {{0, 2},  {1, difficulty >= 2 ? 9 : 3},
-                                              {2, 4},  {7, 4},
-                                              {8, 7},  {9, 8},
+    const std::map<int32_t, int32_t> kinds = {{0, 2},   {1, difficulty >= 2 ? 9 : 3},
+                                              {2, 4},   {7, 4},
+                                              {8, 7},   {9, 8},
                                               {10, 10}, {13, 10},
-                                              {14, 5}, {15, 6}};
+                                              {14, 5},  {15, 6}};
     for (const auto& [slot, kind] : kinds) {
       ASSERT_NE(Part(slot), nullptr) << slot;
       EXPECT_EQ(Part(slot)->kind, kind) << "slot " << slot << " difficulty " << difficulty;
@@ -224,8 +224,8 @@ TEST_F(Fortress, IntervalsGrowWithThePartsStillAlive) {
       const std::string where =
           "difficulty " + std::to_string(difficulty) + (stripped ? ", stripped" : ", whole");
       if (!stripped) {
-        const std::vector<int> launches =
-            FramesWhere(4 * FireIntervalB(300) + 2, [](const Fired& f) { return !f.craft.empty(); });
+        const std::vector<int> launches = FramesWhere(
+            4 * FireIntervalB(300) + 2, [](const Fired& f) { return !f.craft.empty(); });
         ASSERT_GE(launches.size(), 3u) << where;
         for (const int gap : Gaps(launches)) EXPECT_EQ(gap, FireIntervalB(300)) << where;
       }
@@ -234,8 +234,9 @@ TEST_F(Fortress, IntervalsGrowWithThePartsStillAlive) {
         for (int i = 0; i < 3; ++i) Frame();
       }
       const int32_t hatches = stripped ? 0 : 6;
-      const std::vector<int> lines = FramesWhere(
-          3 * FireIntervalD(hatches * 30 + 200) + 2, [](const Fired& f) { return f.bullets.count(13) > 0; });
+      const std::vector<int> lines =
+          FramesWhere(3 * FireIntervalD(hatches * 30 + 200) + 2,
+                      [](const Fired& f) { return f.bullets.count(13) > 0; });
       ASSERT_GE(lines.size(), 2u) << where;
       for (const int gap : Gaps(lines)) EXPECT_EQ(gap, FireIntervalD(hatches * 30 + 200)) << where;
       const GameObject* lower = Part(LowerLaserSlot);
@@ -323,7 +324,8 @@ TEST_F(Fortress, LaserGunsCycleTheirThreePatternsTogether) {
     EXPECT_EQ(order[2], 2) << where;
     for (int gun = 0; gun < 2; ++gun) {
       for (int p = 0; p < 3; ++p) {
-        EXPECT_EQ(byPattern[gun][p], c.perPattern[p]) << where << " gun " << gun << " pattern " << p;
+        EXPECT_EQ(byPattern[gun][p], c.perPattern[p])
+            << where << " gun " << gun << " pattern " << p;
       }
     }
     TearDown();

@@ -24,8 +24,8 @@ class Stage5Objects : public BigObjectField {
   void SetUp() override {
     BigObjectField::SetUp();
     Stage = 5;
-    stageObjects.Init(&StageObjectList, &StageObjectList, &EnemyList, &EnemyBulletList,
-                      &FlashList, &DebrisList, &Player, &ItemList, &PopupList);
+    stageObjects.Init(&StageObjectList, &StageObjectList, &EnemyList, &EnemyBulletList, &FlashList,
+                      &DebrisList, &Player, &ItemList, &PopupList);
   }
   void TearDown() override {
     BigObjectField::TearDown();
@@ -186,15 +186,18 @@ struct DrifterCase {
 };
 
 TEST_F(Stage5Objects, DrifterSpeedsUpByItsVariantOncePastTheCentreInStagesFiveAndSix) {
-  const std::vector<DrifterCase> cases = {
-      {5, 0, 8, 16, 16}, {5, 1, 12, 24, 12}, {5, 2, 16, 32, 8}, {6, 0, 8, 16, 16}, {6, 1, 12, 24, 12}};
+  const std::vector<DrifterCase> cases = {{5, 0, 8, 16, 16},
+                                          {5, 1, 12, 24, 12},
+                                          {5, 2, 16, 32, 8},
+                                          {6, 0, 8, 16, 16},
+                                          {6, 1, 12, 24, 12}};
   for (const DrifterCase& c : cases) {
     SetUp();
     Stage = c.stage;
     GameObject* d = SpawnBigObject(23, &StageObjectList, -380 * Px, 50 * Px, c.variant);
     FrameBoth();
-    const std::string where = "stage " + std::to_string(c.stage) + " variant " +
-                              std::to_string(c.variant);
+    const std::string where =
+        "stage " + std::to_string(c.stage) + " variant " + std::to_string(c.variant);
     EXPECT_EQ(d->animFrame, c.variant) << where;
     EXPECT_EQ(d->scalePercent, 98) << where;
     std::vector<int32_t> raisedAt;

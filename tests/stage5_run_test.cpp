@@ -9,9 +9,10 @@
 // and its laser guns in, and the tally.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -261,12 +262,29 @@ int CountIn(const std::vector<uint32_t>& px, int x0, int y0, int x1, int y1,
   return n;
 }
 
+// Stage select and the menu's choices, and the stage-select limit that
+// clearing the stage raises, as they were before the run, whatever ends it.
+class RestoredAfterTheRun {
+ public:
+  RestoredAfterTheRun() {
+    std::copy(std::begin(StageSelectLimit), std::end(StageSelectLimit), limits_);
+  }
+  ~RestoredAfterTheRun() {
+    flow_.Restore();
+    std::copy(std::begin(limits_), std::end(limits_), StageSelectLimit);
+  }
+
+ private:
+  const testsupport::SavedFlow flow_;
+  int32_t limits_[4];
+};
+
 }  // namespace
 
 TEST(StageFiveRun, GunshipsRelaysTheFortressItsWreckTallyAndOnToStageSixTheSameWayTwice) {
+  const RestoredAfterTheRun restored;
   testsupport::GameFolder folder(true);
-  const bool pictures =
-      testsupport::FileExists(std::string(KORVEN_BUILD_DIR) + "/data/jiki.bmp");
+  const bool pictures = testsupport::FileExists(std::string(KORVEN_BUILD_DIR) + "/data/jiki.bmp");
   ASSERT_TRUE(testsupport::StartHeadless());
   platform_test::CloseWindowAfterFrames(60000);  // a safety net only
 
@@ -336,8 +354,8 @@ TEST(StageFiveRun, GunshipsRelaysTheFortressItsWreckTallyAndOnToStageSixTheSameW
   EXPECT_EQ(second.bossBeatenAt, first.bossBeatenAt);
   ASSERT_EQ(second.hashes.size(), first.hashes.size());
   for (size_t i = 0; i < first.hashes.size(); ++i) {
-    ASSERT_EQ(second.hashes[i], first.hashes[i]) << "state hash " << i << " (frame "
-                                                 << (i + 1) * 100 << ")";
+    ASSERT_EQ(second.hashes[i], first.hashes[i])
+        << "state hash " << i << " (frame " << (i + 1) * 100 << ")";
   }
   ShutDown();
 }
