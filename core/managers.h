@@ -55,6 +55,18 @@ struct BossManager {
   // The stage-6 twin mid-bosses (bosses/stage6_midboss.cpp).
   void UpdateMidBossStage6Upper(GameObject* twin);
   void UpdateMidBossStage6Lower(GameObject* twin);
+  // The stage-3 land ship (bosses/stage3_landship.cpp).
+  void UpdateBossBodyStage3(GameObject* body);
+  void UpdateBossCoreStage3(GameObject* core);
+  void UpdateKind3Stage3(GameObject* turret);
+  void UpdateKind4Stage3(GameObject* gun);
+  void UpdateKind5Stage3(GameObject* gun);
+  // Stage 3's deck crates, ground units and drone (bosses/stage3_ground.cpp).
+  void UpdateKind21Stage3(GameObject* crate);
+  void UpdateKind22Stage3(GameObject* debris);
+  void UpdateKind23Stage3(GameObject* tank);
+  void UpdateKind24Stage3(GameObject* carrier);
+  void UpdateKind25Stage3(GameObject* drone);
   // Item carriers, every stage (bosses/item_carriers.cpp).
   void UpdateItemCarrier(GameObject* carrier);
   void UpdateItemCarrierKind30(GameObject* carrier);
@@ -120,6 +132,19 @@ struct EnemyManager {
   void UpdateKind26Stage1(GameObject* enemy);
   void UpdateKind27Stage1(GameObject* enemy);
   void UpdateKind28Stage1(GameObject* enemy);
+  // The enemy mid-boss of stages 3 and 4 (enemies/enemy_midboss.cpp).
+  void UpdateKind15Stage3(GameObject* enemy);
+  void UpdateKind15Stage4(GameObject* enemy);
+  // Stage-3 enemies (enemies/stage3_enemies.cpp).
+  void UpdateKind20Stage3(GameObject* enemy);
+  void UpdateKind21Stage3(GameObject* enemy);
+  void UpdateKind22Stage3(GameObject* enemy);
+  // Stage-4 enemies (enemies/stage4_enemies.cpp).
+  void UpdateKind20Stage4(GameObject* enemy);
+  void UpdateKind21Stage4(GameObject* enemy);
+  void UpdateKind22Stage4(GameObject* enemy);
+  void UpdateKind23Stage4(GameObject* enemy);
+  void UpdateKind24Stage4(GameObject* enemy);
   // Stage-5 enemies and the stage-6 cruiser (enemies/stage5_enemies.cpp).
   void UpdateKind20Stage5(GameObject* enemy);
   void UpdateKind25Stage5(GameObject* enemy);
