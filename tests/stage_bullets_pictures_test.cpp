@@ -66,6 +66,7 @@ class BulletPictures : public ::testing::Test {
     if (!testsupport::FileExists(std::string(KORVEN_BUILD_DIR) + "/data/jiki.bmp"))
       GTEST_SKIP() << "the build made no data folder";
     ASSERT_TRUE(testsupport::StartHeadless());
+    platform_test::SetRasterize(true);  // whatever an earlier test left
     FrameStepObserver = Observe;
   }
   void TearDown() override {
