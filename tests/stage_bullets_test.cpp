@@ -8,8 +8,8 @@
 
 #include "core/angles.h"
 #include "core/globals.h"
-#include "core/managers.h"
 #include "core/loops.h"
+#include "core/managers.h"
 #include "core/spawn.h"
 #include "playfield/enemy_bullets.h"
 #include "tests/big_object_field.h"
@@ -1014,4 +1014,30 @@ TEST_F(StageBullets, StageSevenBallsStreamsAndTheFadingOrb) {
   }
   ASSERT_GT(harmlessFrom, 0);
   EXPECT_FALSE(Listed(orb));
+}
+
+TEST_F(StageBullets, StagesBorrowTheCommonStraightKindsAndLeaveTheirEmptyCellsAlone) {
+  struct Cell {
+    int32_t stage, kind;
+    int32_t halfSize;  // 0: no behaviour, the bullet stays new where it was made
+  } cells[] = {
+      {3, 30, 5},  {6, 30, 10}, {6, 31, 10},  // the straight kinds 5 and 6
+      {1, 31, 0},  {1, 40, 0},  {3, 33, 0},  {4, 39, 0}, {5, 40, 0},
+      {7, 37, 0},  {7, 38, 0},  {7, 39, 0},
+  };
+  for (const Cell& c : cells) {
+    SCOPED_TRACE(testing::Message() << "stage " << c.stage << " kind " << c.kind);
+    Stage = c.stage;
+    GameObject* b = Fire(c.kind, 100, 20, 800, 512);
+    for (int n = 0; n < 3; ++n) Walk();
+    if (c.halfSize == 0) {
+      EXPECT_EQ(b->state, 1);
+      EXPECT_EQ(b->posX, 100 * Px);
+    } else {
+      EXPECT_EQ(b->state, 2);
+      EXPECT_EQ(b->hitHalfWidth[0], c.halfSize);
+      EXPECT_EQ(b->posX, 100 * Px - 3 * 1805);
+    }
+    EmptyPlayLists(true);
+  }
 }
