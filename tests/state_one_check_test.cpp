@@ -65,7 +65,7 @@ const KindsOfStage WaitingForTheirBehaviour[] = {
         {},
         {}},
     {7, {1, 2, 3, 4, 5, 6, 22, 23, 24, 25, 26},
-        {20, 22},
+        {},
         {}},
 };
 // clang-format on
