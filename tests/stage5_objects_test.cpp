@@ -143,6 +143,34 @@ TEST_F(Stage5Objects, DyingGunshipCancelsEveryBulletForThreeUpdatesAndDrawsThirt
   }
 }
 
+// The beam hangs on the gunship: once it dies, no segment burns on.
+TEST_F(Stage5Objects, BeamSegmentsGoWithTheirDyingGunship) {
+  EnemyBulletManager bullets{};
+  bullets.Init(&EnemyBulletList, &DebrisList, &Player, &GlobalShotTable, &ItemList);
+  GameObject* g = Spawn(21, 460, 0, 512);
+  auto burning = [g] {
+    int n = 0;
+    for (const GameObject* b = EnemyBulletList.head; b; b = b->next) {
+      n += (b->kind == 34 && b->parent == g && b->state == 2 && b->animFrame < 8) ? 1 : 0;
+    }
+    return n;
+  };
+  while (g->age < 260) {
+    Frame();
+    bullets.Update();
+  }
+  ASSERT_GT(burning(), 10) << "the beam burns";
+  ShootDown(g);
+  Frame();
+  bullets.Update();
+  EXPECT_EQ(burning(), 0);
+  for (int i = 0; i < 40; ++i) {
+    Frame();
+    bullets.Update();
+  }
+  EXPECT_EQ(CountKind(EnemyBulletList, 33) + CountKind(EnemyBulletList, 34), 0);
+}
+
 // --- the relay and the carrier -------------------------------------------------------------
 
 TEST_F(Stage5Objects, RelayBecomesACarrierThatDeliversOneRobotNearTheCentreLine) {
