@@ -57,7 +57,7 @@ const SineTable kSineTable;
 // sin(2 pi turns), from the table.
 inline double Sine(double turns) {
   const double x = (turns - std::floor(turns)) * 4096;
-  const int i = static_cast<int>(x);
+  const int i = std::min(static_cast<int>(x), 4095);  // a tiny negative phase rounds up to a whole turn
   return kSineTable.v[i] + (kSineTable.v[i + 1] - kSineTable.v[i]) * (x - i);
 }
 
