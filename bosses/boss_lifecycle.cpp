@@ -2,6 +2,7 @@
 
 #include "core/angles.h"
 #include "core/globals.h"
+#include "core/random.h"
 #include "core/sound.h"
 #include "core/spawn.h"
 
@@ -120,6 +121,27 @@ void UpdateBossBodyWreck(GameObject* body) {
   body->posY += 512;
 }
 
+namespace {
+
+// Two explosions at random offsets within 100 px; each draws its y offset first.
+void BurstOnce(BossManager& m, GameObject* body) {
+  const int32_t r1 = Random();
+  const int32_t r2 = Random();
+  SpawnExplosion(m.debrisList, body->posX + (r2 % 200 - 100) * Px,
+                 body->posY + (r1 % 200 - 100) * Px, 20, 10, 101, 0, 2);
+  const int32_t r3 = Random();
+  const int32_t r4 = Random();
+  SpawnExplosion(m.debrisList, body->posX + (r4 % 200 - 100) * Px,
+                 body->posY + (r3 % 200 - 100) * Px, 20, 10, 102, 1, 2);
+}
+
+}  // namespace
+
+void Stage1BossBurst(BossManager& manager, GameObject* body) {
+  BurstOnce(manager, body);
+  BurstOnce(manager, body);
+}
+
 int32_t LiveBossPartCount(const GameObject* body) {
   int32_t n = 0;
   for (int i = 0; i < BossPartSlotCount; ++i) {
@@ -158,6 +180,12 @@ void InitBossPart(GameObject* part, const BossPartConstants& c) {
 void FollowBossBody(GameObject* part, int32_t extraY) {
   part->posX = part->parent->posX + part->anchorX;
   part->posY = part->parent->posY + part->anchorY + extraY;
+}
+
+void StepBossBob(GameObject* part, int32_t upFrom, int32_t downBelow) {
+  part->work0 += part->work1;
+  if (part->work0 >= upFrom) part->work1 = -part->work1;
+  if (part->work0 < downBelow) part->work1 = -part->work1;
 }
 
 void UpdateBossPartDeath(BossManager& manager, GameObject* part) {

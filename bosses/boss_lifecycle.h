@@ -101,6 +101,10 @@ void UpdateBossBodyDeath(BossManager& manager, GameObject* body, BossBurst burst
 // State 4: one update, then the manager removes the body.
 void UpdateBossBodyWreck(GameObject* body);
 
+// The burst of the stage-1 boss, which later bosses reuse: twice, two
+// explosions at random offsets within 100 px (each pair draws its y first).
+void Stage1BossBurst(BossManager& manager, GameObject* body);
+
 // --- the parts -------------------------------------------------------------------
 
 // Live parts for attack intervals: PartTable slots above 0, at least 1.
@@ -111,6 +115,10 @@ void InitBossPart(GameObject* part, const BossPartConstants& constants);
 
 // The part sits on its body: position = body position + anchor (+ extra y).
 void FollowBossBody(GameObject* part, int32_t extraY = 0);
+
+// A part's bob in work0 by work1 (1/1024 px), turning back once it reaches
+// upFrom or drops below downBelow: 2048 and -2047 bob 2 px up and down.
+void StepBossBob(GameObject* part, int32_t upFrom = 2048, int32_t downBelow = -2047);
 
 // State 3 of a part: its slot cleared, explosions, state 4 after the second
 // dying update (the first when the parent rule made it dying). State 4: 0.

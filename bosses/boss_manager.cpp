@@ -57,6 +57,20 @@ void RunBossBehaviour(BossManager& m, GameObject* r) {
         default: break;
       }
       break;
+    case 4:
+      switch (r->kind) {
+        case 1: m.UpdateBossBodyStage4(r); break;
+        case 2: m.UpdateBossCoreStage4(r); break;
+        case 3: m.UpdateKind3Stage4(r); break;
+        case 4: m.UpdateKind4Stage4(r); break;
+        case 5: m.UpdateKind5Stage4(r); break;
+        case 6: m.UpdateKind6Stage4(r); break;
+        case 7: m.UpdateKind7Stage4(r); break;
+        case 8: m.UpdateKind8Stage4(r); break;
+        case 10: m.UpdateKind10Stage4(r); break;
+        default: break;
+      }
+      break;
     default:
       break;
   }
@@ -71,6 +85,26 @@ void RunMidBossBehaviour(BossManager& m, GameObject* r) {
         case 16: m.UpdateKind16Stage1(r); break;
         case 17: m.UpdateKind17Stage1(r); break;
         case 18: m.UpdateKind18Stage1(r); break;
+        default: break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// Kinds 21 to 27: the large stage objects.
+void RunStageObjectBehaviour(BossManager& m, GameObject* r) {
+  switch (Stage) {
+    case 4:
+      switch (r->kind) {
+        case 21: m.UpdateKind21Stage4(r); break;
+        case 22: m.UpdateKind22Stage4(r); break;
+        case 23: m.UpdateKind23Stage4(r); break;
+        case 24: m.UpdateKind24Stage4(r); break;
+        case 25: m.UpdateKind25Stage4(r); break;
+        case 26: m.UpdateKind26Stage4(r); break;
+        case 27: m.UpdateKind27Stage4(r); break;
         default: break;
       }
       break;
@@ -96,6 +130,7 @@ void RunBehaviour(BossManager& m, GameObject* r) {
     // 21 to 27: large stage objects (stages 2 to 7; kind 23 is one behaviour in
     // stages 5 and 6).
     case 21: case 22: case 23: case 24: case 25: case 26: case 27:
+      RunStageObjectBehaviour(m, r);
       break;
     // 30, 31, 34 item carriers; 32, 33, 35 gunships: every stage.
     case 30: case 31: case 34:

@@ -421,12 +421,15 @@ TEST_F(WalkTest, BossCullMarginsByKindAndStage) {
 }
 
 TEST_F(WalkTest, BossDispatchCellsStillEmpty) {
-  // The stage-1 boss and mid-boss, the item carriers and the gunships are
-  // wired; every other big-object behaviour comes with later work.
+  // The stage-1 boss and mid-boss, the stage-4 boss and large objects, the
+  // item carriers and the gunships are wired; every other big-object
+  // behaviour comes with later work.
   const DispatchRow rows[] = {
-      {1, "B------"},  {2, "B------"},  {3, "B------"},  {4, "B------"},
-      {5, "B------"},  {6, "B------"},  {7, "B------"},  {8, "B------"},
-      {15, "B------"}, {16, "B------"}, {17, "B------"}, {18, "B------"},
+      {1, "B--B---"},  {2, "B--B---"},  {3, "B--B---"},  {4, "B--B---"},
+      {5, "B--B---"},  {6, "B--B---"},  {7, "B--B---"},  {8, "B--B---"},
+      {10, "---B---"}, {15, "B------"}, {16, "B------"}, {17, "B------"},
+      {18, "B------"}, {21, "---B---"}, {22, "---B---"}, {23, "---B---"},
+      {24, "---B---"}, {25, "---B---"}, {26, "---B---"}, {27, "---B---"},
       {30, "BBBBBBB"}, {31, "BBBBBBB"}, {32, "BBBBBBB"}, {33, "BBBBBBB"},
       {34, "BBBBBBB"}, {35, "BBBBBBB"},
   };
