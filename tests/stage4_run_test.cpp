@@ -8,7 +8,10 @@
 // twice must play the same game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "core/globals.h"
@@ -43,6 +46,21 @@ struct RunLog {
 
 RunLog* Log = nullptr;
 
+// The pictures taken in the first run: name -> frame, and what was seen.
+struct Picture {
+  int frame = -1;
+  bool saved = false;
+  // Pixel counts of what the picture must show, taken where the objects were.
+  std::map<std::string, int> seen;
+};
+struct PictureSet {
+  std::map<std::string, Picture> wanted;
+  void Want(const std::string& name, int frame) {
+    if (!wanted.count(name)) wanted[name].frame = frame;
+  }
+};
+PictureSet* Pictures = nullptr;
+
 int CountKind(const EntityList& list, int32_t kind) {
   int n = 0;
   for (const GameObject* o = list.head; o; o = o->next) n += o->kind == kind ? 1 : 0;
@@ -56,13 +74,15 @@ const GameObject* FindBig(int32_t kind) {
   return nullptr;
 }
 
-// Before the boss: fire and sweep the height slowly. At the boss: right up
-// to x 60 and level with the core while the body still holds its height
-// (the aim turns while moving up or down, and straightens when still).
+// Before the boss: fire and sweep the height slowly. At the boss: level with
+// the core while the body holds its height (the aim turns while moving up
+// or down, and straightens when still), and from its second phase on close
+// in up to x 60 (it keeps 400 px ahead only until it reaches 280 px).
 void Pilot() {
   const int f = StageFrame;
   platform_test::SetKey(KeyBindings[KeyShot], true);
-  if (FindBig(1) == nullptr) {
+  const GameObject* body = FindBig(1);
+  if (body == nullptr) {
     const int phase = (f / 240) % 4;
     platform_test::SetKey(KeyBindings[KeyUp], phase == 1 && f % 3 == 0);
     platform_test::SetKey(KeyBindings[KeyDown], phase == 3 && f % 3 == 0);
@@ -72,7 +92,105 @@ void Pilot() {
   const int32_t y = 160 * Px;
   platform_test::SetKey(KeyBindings[KeyUp], Player.posY > y + 6 * Px);
   platform_test::SetKey(KeyBindings[KeyDown], Player.posY < y - 6 * Px);
-  platform_test::SetKey(KeyBindings[KeyRight], Player.posX < 60 * Px);
+  platform_test::SetKey(KeyBindings[KeyRight], body->work6 >= 2 && Player.posX < 60 * Px);
+}
+
+// The generated pictures' own colours (core/sprite_layout.cpp).
+constexpr uint32_t CraftRed = 0xD03020;     // rising craft
+constexpr uint32_t SprayWhite = 0xE0F0FF;   // water spray
+constexpr uint32_t Steel = 0x8C8C9C;        // silo
+constexpr uint32_t CoreRed = 0xA02828;      // the walker's core
+constexpr uint32_t GunOrange = 0xF08020;    // shoulder guns
+constexpr uint32_t TransportGrey = 0x806060;
+constexpr uint32_t WindowYellow = 0xF0E080;  // the shore's buildings
+
+int32_t ScreenX(int32_t x) { return x / Px + 320; }
+int32_t ScreenY(int32_t y) { return y / Px + 224; }
+
+// Pixels inside the play field within a box of half size (w, h) around a
+// position, of one colour or passing a test.
+template <class Test>
+int CountAround(const std::vector<uint32_t>& px, int32_t x, int32_t y, int w, int h, Test test) {
+  int n = 0;
+  const int cx = ScreenX(x), cy = ScreenY(y);
+  for (int sy = std::max(0, cy - h); sy < std::min(448, cy + h); ++sy) {
+    for (int sx = std::max(0, cx - w); sx < std::min(640, cx + w); ++sx) {
+      n += test(px[static_cast<size_t>(sy) * 640 + sx]) ? 1 : 0;
+    }
+  }
+  return n;
+}
+int CountColour(const std::vector<uint32_t>& px, int32_t x, int32_t y, int w, int h, uint32_t c) {
+  return CountAround(px, x, y, w, h, [c](uint32_t p) { return p == c; });
+}
+bool Bluish(uint32_t p) {
+  const int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+  return b > g && g > r;
+}
+bool Greenish(uint32_t p) {
+  const int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+  return g > r && r > b;
+}
+
+// What each picture must show, counted where its objects are.
+void Measure(const std::string& name, const std::vector<uint32_t>& px, Picture& p) {
+  auto& seen = p.seen;
+  if (name == "craft") {
+    for (const GameObject* o = BigEnemyList.head; o; o = o->next) {
+      if (o->kind == 24) seen["craft"] = std::max(seen["craft"], CountColour(px, o->posX, o->posY, 40, 40, CraftRed));
+    }
+    for (const GameObject* o = StageObjectList.head; o; o = o->next) {
+      if (o->kind == 25) seen["spray"] += CountColour(px, o->posX, o->posY, 31, 31, SprayWhite);
+    }
+  } else if (name == "shore") {
+    // The near layer's band: water left of the shore line, land well right of it.
+    const int32_t shore = SceneryState;
+    seen["water"] = CountAround(px, shore - 100 * Px, 186 * Px, 60, 20, Bluish);
+    seen["land"] = CountAround(px, shore + 260 * Px, 186 * Px, 40, 20, Greenish);
+    seen["windows"] = CountAround(px, 0, 130 * Px, 320, 90, [](uint32_t c) { return c == WindowYellow; });
+  } else if (name == "silo") {
+    for (const GameObject* o = BigEnemyList.head; o; o = o->next) {
+      if (o->kind != 26 || o->work1 != 1 || o->posX < -300 * Px || o->posX > 300 * Px) continue;
+      seen["silo"] = std::max(seen["silo"], CountColour(px, o->posX, o->posY, 40, 60, Steel));
+    }
+  } else if (name == "warning") {
+    for (const GameObject* o = BigEnemyList.head; o; o = o->next) {
+      if (o->kind == 10) seen["transport"] = CountColour(px, o->posX, o->posY, 120, 32, TransportGrey);
+    }
+  } else if (name == "walker") {
+    for (const GameObject* o = BigEnemyList.head; o; o = o->next) {
+      if (o->kind == 2) seen["core"] = CountColour(px, o->posX, o->posY, 60, 70, CoreRed);
+      if (o->kind == 7 || o->kind == 8) {
+        seen["shoulder guns"] += CountColour(px, o->posX, o->posY, 65, 65, GunOrange);
+      }
+    }
+  } else if (name == "tally") {
+    seen["text"] = CountAround(px, 0, 0, 320, 224, [](uint32_t c) {
+      return (c >> 16) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200;
+    });
+    seen["black"] = CountAround(px, 0, 0, 320, 224, [](uint32_t c) { return c == 0; });
+  }
+}
+
+// Which frames to draw, from what the run has seen so far, and the frames
+// themselves once drawn.
+void TakePictures(const RunLog& log) {
+  PictureSet& set = *Pictures;
+  // A craft well inside the screen, out of the water while its spray lasts.
+  for (const GameObject* o = BigEnemyList.head; o; o = o->next) {
+    if (o->kind == 24 && o->posX <= 150 * Px && o->age == 26) set.Want("craft", log.frames + 2);
+  }
+  if (SceneryState <= 0 && log.shoreAt > 0) set.Want("shore", log.frames + 2);
+  if (log.siloLaunchAt > 0) set.Want("silo", log.siloLaunchAt + 30);
+  if (log.warningAt > 0) set.Want("warning", log.warningAt + 90);
+  const GameObject* rear = FindBig(7);
+  if (rear && rear->work6 == 2) set.Want("walker", log.frames + 2);  // it stands
+  if (log.tallyAt > 0) set.Want("tally", log.tallyAt + 250);
+  for (auto& [name, p] : set.wanted) {
+    if (p.frame != log.frames) continue;
+    p.saved = platform_test::SaveLastFramePng(testsupport::ArtifactPath("stage4_run_" + name + ".png"));
+    Measure(name, platform_test::LastFramePixels(), p);
+  }
 }
 
 void Observe(FrameStep step) {
@@ -84,6 +202,14 @@ void Observe(FrameStep step) {
       return;
     }
     ++log.frames;
+    if (Pictures) {
+      bool draw = false;
+      // The frame before too: its end clears the screen the picture is drawn on.
+      for (const auto& [name, p] : Pictures->wanted) {
+        draw |= p.frame == log.frames || p.frame == log.frames + 1;
+      }
+      platform_test::SetRasterize(draw);
+    }
     Pilot();
     InvulnerableTimer = 2;
     log.tankUp = FindBig(23) != nullptr;
@@ -141,6 +267,7 @@ void Observe(FrameStep step) {
       log.scoreAtTally = Score;
     }
     if (log.frames % 100 == 0) log.hashes.push_back(HashGameState());
+    if (Pictures) TakePictures(log);
   }
 }
 
@@ -186,11 +313,19 @@ int FrameOf(int time) { return (time * 8 - 640) * 2 + 1; }
 }  // namespace
 
 TEST(StageFourRun, WaterShoreMidBossWarningWalkerTallyAndOnToStageFiveTheSameWayTwice) {
-  testsupport::GameFolder folder(false);
+  testsupport::GameFolder folder(true);
+  const bool withData =
+      testsupport::FileExists(std::string(KORVEN_BUILD_DIR) + "/data/boss4.bmp");
   ASSERT_TRUE(testsupport::StartHeadless());
   platform_test::CloseWindowAfterFrames(60000);  // a safety net only
 
+  // The first run draws only the frames it keeps as pictures.
+  PictureSet pictures;
+  if (withData) Pictures = &pictures;
+  platform_test::SetRasterize(!withData);
   const RunLog first = PlayStageFour();
+  Pictures = nullptr;
+  platform_test::SetRasterize(false);
   EXPECT_NEAR(first.craftAt, FrameOf(110), 2) << "the first craft rises from the water";
   EXPECT_NEAR(first.sprayAt, first.craftAt, 1) << "with its spray";
   EXPECT_LE(first.maxCrafts, 2) << "at most two up at a time";
@@ -220,5 +355,24 @@ TEST(StageFourRun, WaterShoreMidBossWarningWalkerTallyAndOnToStageFiveTheSameWay
     ASSERT_EQ(second.hashes[i], first.hashes[i]) << "state hash " << i << " (frame "
                                                  << (i + 1) * 100 << ")";
   }
+  platform_test::SetRasterize(true);
   ShutDown();
+  if (!withData) GTEST_SKIP() << "the build made no data folder: no pictures";
+  for (const char* name : {"craft", "shore", "silo", "warning", "walker", "tally"}) {
+    EXPECT_TRUE(pictures.wanted[name].saved) << name;
+  }
+  auto seen = [&pictures](const char* picture, const char* what) {
+    return pictures.wanted[picture].seen[what];
+  };
+  EXPECT_GT(seen("craft", "craft"), 800) << "the craft out of the water";
+  EXPECT_GT(seen("craft", "spray"), 30) << "and its spray";
+  EXPECT_GT(seen("shore", "water"), 60 * 40 * 3 / 4);
+  EXPECT_GT(seen("shore", "land"), 40 * 40 * 3 / 4);
+  EXPECT_GT(seen("shore", "windows"), 50) << "the buildings along the shore";
+  EXPECT_GT(seen("silo", "silo"), 400) << "the silo that launched (its hatch is open below)";
+  EXPECT_GT(seen("warning", "transport"), 1000);
+  EXPECT_GT(seen("walker", "core"), 3000);
+  EXPECT_GT(seen("walker", "shoulder guns"), 150);
+  EXPECT_GT(seen("tally", "text"), 1500);
+  EXPECT_GT(seen("tally", "black"), 640 * 448 * 8 / 10) << "only the tally is drawn";
 }
