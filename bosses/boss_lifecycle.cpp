@@ -123,8 +123,7 @@ void UpdateBossBodyWreck(GameObject* body) {
 
 namespace {
 
-// Two explosions at random offsets within 100 px; each draws its y offset first.
-void BurstOnce(BossManager& m, GameObject* body) {
+void Stage1BossBurstOnce(BossManager& m, GameObject* body) {
   const int32_t r1 = Random();
   const int32_t r2 = Random();
   SpawnExplosion(m.debrisList, body->posX + (r2 % 200 - 100) * Px,
@@ -138,8 +137,47 @@ void BurstOnce(BossManager& m, GameObject* body) {
 }  // namespace
 
 void Stage1BossBurst(BossManager& manager, GameObject* body) {
-  BurstOnce(manager, body);
-  BurstOnce(manager, body);
+  Stage1BossBurstOnce(manager, body);
+  Stage1BossBurstOnce(manager, body);
+}
+
+void UpdateMidBossDeath(BossManager& manager, GameObject* b, int32_t cancelFrames,
+                        int32_t driftY) {
+  BulletCancelTimer = cancelFrames;
+  b->posY += driftY;
+  b->collidable += 1;
+  if (b->collidable == 60) {
+    SpawnFlash(manager.flashList, b->posX, b->posY, 1, 256, 2, 0);  // the shock ring
+    PlaySoundEffect(6);
+  }
+  if (b->collidable > 80) {
+    SpawnExplosion(manager.debrisList, b->posX, b->posY, 20, 0, 3, 0, 8);
+    MidBossBurst(manager, b);
+    b->state = 4;
+  }
+  if (b->collidable % 10 == 1) {
+    PlaySoundEffect(5);
+    MidBossBurst(manager, b);
+  }
+}
+
+void MidBossBurst(BossManager& manager, const GameObject* b) {
+  struct Spread {
+    int32_t xMod, xBase, yMod, yBase, debrisKind, centreKind;
+  };
+  static constexpr Spread Spreads[4] = {
+      {340, -170, 60, -30, 101, 0},
+      {340, -170, 60, -30, 102, 1},
+      {80, -14, 180, -90, 101, 0},
+      {80, -14, 180, -90, 102, 1},
+  };
+  for (const Spread& s : Spreads) {
+    const int32_t ry = Random();
+    const int32_t rx = Random();
+    SpawnExplosion(manager.debrisList, b->posX + (rx % s.xMod + s.xBase) * Px,
+                   b->posY + (ry % s.yMod + s.yBase) * Px, 20, 10, s.debrisKind, s.centreKind,
+                   2);
+  }
 }
 
 int32_t LiveBossPartCount(const GameObject* body) {

@@ -105,6 +105,19 @@ void UpdateBossBodyWreck(GameObject* body);
 // explosions at random offsets within 100 px (each pair draws its y first).
 void Stage1BossBurst(BossManager& manager, GameObject* body);
 
+// --- mid-bosses ---------------------------------------------------------------------
+
+// A mid-boss's death sequence, the shape of the body's without BossStatus:
+// every update the bullets vanish for cancelFrames and the wreck drifts by
+// driftY (1/1024 px); collidable counts; shock ring at 60; at 81 the last
+// explosion, the burst and state 4; sound and burst whenever counter % 10 == 1.
+void UpdateMidBossDeath(BossManager& manager, GameObject* midBoss, int32_t cancelFrames,
+                        int32_t driftY);
+
+// The mid-bosses' burst: four explosions over a long hull, two across it and
+// two along it; each offset pair draws its y first.
+void MidBossBurst(BossManager& manager, const GameObject* midBoss);
+
 // --- the parts -------------------------------------------------------------------
 
 // Live parts for attack intervals: PartTable slots above 0, at least 1.

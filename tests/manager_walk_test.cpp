@@ -376,9 +376,9 @@ TEST_F(WalkTest, EnemyDispatchCellsStillEmpty) {
       {1, "BBBBBBB"},  {2, "BBBBBBB"},  {3, "BBBBBBB"},  {4, "BBBBBBB"},  {5, "BBBBBBB"},
       {6, "BBBBBBB"},  {7, "BBBBBBB"},  {8, "-------"},  {9, "BBBBBBB"},  {10, "BBBBBBB"},
       {11, "BBBBBBB"}, {12, "BBBBBBB"}, {13, "BBBBBBB"}, {14, "BBBBBBB"}, {15, "-------"},
-      {20, "B------"}, {21, "B---BB-"}, {22, "----BB-"}, {23, "B---BB-"}, {24, "B---BB-"},
-      {25, "B------"}, {26, "B------"}, {27, "B------"}, {28, "B------"}, {29, "-------"},
-      {30, "-------"}, {31, "-------"},
+      {20, "B---BBB"}, {21, "B---BB-"}, {22, "----BBB"}, {23, "B---BB-"}, {24, "B---BB-"},
+      {25, "B---BB-"}, {26, "B---BB-"}, {27, "B----B-"}, {28, "B----B-"}, {29, "-----B-"},
+      {30, "-----B-"}, {31, "-----B-"},
   };
   ProbeEnemies = &enemies;
   for (int32_t kind = 0; kind <= 40; ++kind) {
@@ -421,15 +421,15 @@ TEST_F(WalkTest, BossCullMarginsByKindAndStage) {
 }
 
 TEST_F(WalkTest, BossDispatchCellsStillEmpty) {
-  // The stage-1 boss and mid-boss, the stage-4 boss and large objects, the
-  // item carriers and the gunships are wired; every other big-object
-  // behaviour comes with later work.
+  // The stage-1, stage-4 and stage-6 bosses and mid-bosses, the stage-4 and
+  // stage-5 large objects, the item carriers and the gunships are wired;
+  // every other big-object behaviour comes with later work.
   const DispatchRow rows[] = {
-      {1, "B--B---"},  {2, "B--B---"},  {3, "B--B---"},  {4, "B--B---"},
-      {5, "B--B---"},  {6, "B--B---"},  {7, "B--B---"},  {8, "B--B---"},
-      {10, "---B---"}, {15, "B------"}, {16, "B------"}, {17, "B------"},
-      {18, "B------"}, {21, "---B---"}, {22, "---B---"}, {23, "---B---"},
-      {24, "---B---"}, {25, "---B---"}, {26, "---B---"}, {27, "---B---"},
+      {1, "B--B-B-"},  {2, "B--B-B-"},  {3, "B--B-B-"},  {4, "B--B-B-"},
+      {5, "B--B-B-"},  {6, "B--B-B-"},  {7, "B--B---"},  {8, "B--B---"},
+      {10, "---B---"}, {15, "B----B-"}, {16, "B----B-"}, {17, "B----B-"},
+      {18, "B------"}, {21, "---BB--"}, {22, "---BB--"}, {23, "---BBB-"},
+      {24, "---BB--"}, {25, "---B---"}, {26, "---B---"}, {27, "---B---"},
       {30, "BBBBBBB"}, {31, "BBBBBBB"}, {32, "BBBBBBB"}, {33, "BBBBBBB"},
       {34, "BBBBBBB"}, {35, "BBBBBBB"},
   };
@@ -515,8 +515,8 @@ TEST_F(WalkTest, BigObjectCountIsPublishedByTheMainPassOnly) {
 TEST_F(WalkTest, StageSixJumpsTheTimelineOnceBothTwinsAreGone) {
   Stage = 6;
   TimelineTick = 7000;
-  GameObject* upper = Add(BigEnemyList, 15, 0, 0, 4);
-  GameObject* lower = Add(BigEnemyList, 16, 0, 0, 4);
+  GameObject* upper = Add(BigEnemyList, 15, 0, 0, 1);  // new twins: they start up and stay
+  GameObject* lower = Add(BigEnemyList, 16, 0, 0, 1);
   bosses.Update(0);
   EXPECT_EQ(MidBossSeen, 1);
   EXPECT_EQ(MidBossActive, 8);
