@@ -16,6 +16,7 @@
 
 #include "core/globals.h"
 #include "core/loops.h"
+#include "core/random.h"
 #include "core/startup.h"
 #include "core/state_hash.h"
 #include "platform/DxLib.h"
@@ -291,6 +292,9 @@ RunLog PlayStageFour() {
   Stage = 4;
   LastStage = 7;
   SetUpGame();
+  // Stage 4 does not reseed the generator (stages 1 and 5 do): a practice
+  // start takes it as the menu left it. Both runs start from the same one.
+  SeedRandom(1);
   RunStageLoop();
   FrameStepObserver = nullptr;
   Log = nullptr;
