@@ -314,6 +314,15 @@ RunLog PlayStageFour() {
 // the first frame counting tick 0.
 int FrameOf(int time) { return (time * 8 - 640) * 2 + 1; }
 
+// Leaves the renderer drawing and the game shut down however the test ends.
+struct ShutDownAfterwards {
+  ~ShutDownAfterwards() {
+    Pictures = nullptr;
+    platform_test::SetRasterize(true);
+    ShutDown();
+  }
+};
+
 }  // namespace
 
 TEST(StageFourRun, WaterShoreMidBossWarningWalkerTallyAndOnToStageFiveTheSameWayTwice) {
@@ -321,6 +330,7 @@ TEST(StageFourRun, WaterShoreMidBossWarningWalkerTallyAndOnToStageFiveTheSameWay
   const bool withData =
       testsupport::FileExists(std::string(KORVEN_BUILD_DIR) + "/data/boss4.bmp");
   ASSERT_TRUE(testsupport::StartHeadless());
+  const ShutDownAfterwards shutDown;
   platform_test::CloseWindowAfterFrames(60000);  // a safety net only
 
   // The first run draws only the frames it keeps as pictures.
@@ -359,8 +369,6 @@ TEST(StageFourRun, WaterShoreMidBossWarningWalkerTallyAndOnToStageFiveTheSameWay
     ASSERT_EQ(second.hashes[i], first.hashes[i]) << "state hash " << i << " (frame "
                                                  << (i + 1) * 100 << ")";
   }
-  platform_test::SetRasterize(true);
-  ShutDown();
   if (!withData) GTEST_SKIP() << "the build made no data folder: no pictures";
   for (const char* name : {"craft", "shore", "silo", "warning", "walker", "tally"}) {
     EXPECT_TRUE(pictures.wanted[name].saved) << name;
