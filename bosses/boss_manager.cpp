@@ -57,6 +57,16 @@ void RunBossBehaviour(BossManager& m, GameObject* r) {
         default: break;
       }
       break;
+    case 3:
+      switch (r->kind) {
+        case 1: m.UpdateBossBodyStage3(r); break;
+        case 2: m.UpdateBossCoreStage3(r); break;
+        case 3: m.UpdateKind3Stage3(r); break;
+        case 4: m.UpdateKind4Stage3(r); break;
+        case 5: m.UpdateKind5Stage3(r); break;
+        default: break;
+      }
+      break;
     case 4:
       switch (r->kind) {
         case 1: m.UpdateBossBodyStage4(r); break;
@@ -115,6 +125,16 @@ void RunMidBossBehaviour(BossManager& m, GameObject* r) {
 // Kinds 21 to 27: the stages' large objects.
 void RunStageObjectBehaviour(BossManager& m, GameObject* r) {
   switch (Stage) {
+    case 3:
+      switch (r->kind) {
+        case 21: m.UpdateKind21Stage3(r); break;
+        case 22: m.UpdateKind22Stage3(r); break;
+        case 23: m.UpdateKind23Stage3(r); break;
+        case 24: m.UpdateKind24Stage3(r); break;
+        case 25: m.UpdateKind25Stage3(r); break;
+        default: break;
+      }
+      break;
     case 4:
       switch (r->kind) {
         case 21: m.UpdateKind21Stage4(r); break;

@@ -375,8 +375,8 @@ TEST_F(WalkTest, EnemyDispatchCellsStillEmpty) {
   const DispatchRow rows[] = {
       {1, "BBBBBBB"},  {2, "BBBBBBB"},  {3, "BBBBBBB"},  {4, "BBBBBBB"},  {5, "BBBBBBB"},
       {6, "BBBBBBB"},  {7, "BBBBBBB"},  {8, "-------"},  {9, "BBBBBBB"},  {10, "BBBBBBB"},
-      {11, "BBBBBBB"}, {12, "BBBBBBB"}, {13, "BBBBBBB"}, {14, "BBBBBBB"}, {15, "-------"},
-      {20, "B---BBB"}, {21, "B---BB-"}, {22, "----BBB"}, {23, "B---BB-"}, {24, "B---BB-"},
+      {11, "BBBBBBB"}, {12, "BBBBBBB"}, {13, "BBBBBBB"}, {14, "BBBBBBB"}, {15, "--BB---"},
+      {20, "B-BBBBB"}, {21, "B-BBBB-"}, {22, "--BBBBB"}, {23, "B--BBB-"}, {24, "B--BBB-"},
       {25, "B---BB-"}, {26, "B---BB-"}, {27, "B----B-"}, {28, "B----B-"}, {29, "-----B-"},
       {30, "-----B-"}, {31, "-----B-"},
   };
@@ -421,15 +421,13 @@ TEST_F(WalkTest, BossCullMarginsByKindAndStage) {
 }
 
 TEST_F(WalkTest, BossDispatchCellsStillEmpty) {
-  // The stage-1, stage-4 and stage-6 bosses and mid-bosses, the stage-4 and
-  // stage-5 large objects, the item carriers and the gunships are wired;
-  // every other big-object behaviour comes with later work.
+  // The cells wired so far; every other big-object behaviour comes with later work.
   const DispatchRow rows[] = {
-      {1, "B--B-B-"},  {2, "B--B-B-"},  {3, "B--B-B-"},  {4, "B--B-B-"},
-      {5, "B--B-B-"},  {6, "B--B-B-"},  {7, "B--B---"},  {8, "B--B---"},
+      {1, "B-BB-B-"},  {2, "B-BB-B-"},  {3, "B-BB-B-"},  {4, "B-BB-B-"},
+      {5, "B-BB-B-"},  {6, "B--B-B-"},  {7, "B--B---"},  {8, "B--B---"},
       {10, "---B---"}, {15, "B----B-"}, {16, "B----B-"}, {17, "B----B-"},
-      {18, "B------"}, {21, "---BB--"}, {22, "---BB--"}, {23, "---BBB-"},
-      {24, "---BB--"}, {25, "---B---"}, {26, "---B---"}, {27, "---B---"},
+      {18, "B------"}, {21, "--BBB--"}, {22, "--BBB--"}, {23, "--BBBB-"},
+      {24, "--BBB--"}, {25, "--BB---"}, {26, "---B---"}, {27, "---B---"},
       {30, "BBBBBBB"}, {31, "BBBBBBB"}, {32, "BBBBBBB"}, {33, "BBBBBBB"},
       {34, "BBBBBBB"}, {35, "BBBBBBB"},
   };

@@ -31,6 +31,10 @@ struct RunLog {
   int craftAt = -1, sprayAt = -1, maxCrafts = 0;
   int tankAt = -1;
   int craftRowsWhileTank = 0, craftsWhileTank = 0, craftRowsSpawned = 0;
+  int bandThreeRowsWhileMidBoss = 0, bandThreeSpawnsWhileMidBoss = 0, bandThreeSpawns = 0;
+  int midBossGoneAt = -1;
+  bool midBossUp = false;
+  const GameObject* lastEnemy = nullptr;
   int32_t cursor = 0;
   bool tankUp = false;
   const GameObject* lastBig = nullptr;
@@ -100,6 +104,9 @@ void Pilot() {
 constexpr uint32_t CraftRed = 0xD03020;     // rising craft
 constexpr uint32_t SprayWhite = 0xE0F0FF;   // water spray
 constexpr uint32_t Steel = 0x8C8C9C;        // silo
+constexpr uint32_t RocketSilver = 0xC0C0C8;  // the rockets from below
+constexpr uint32_t RocketNose = 0xE05030;
+constexpr uint32_t MidBossRed = 0xA02828;
 constexpr uint32_t CoreRed = 0xA02828;      // the walker's core
 constexpr uint32_t GunOrange = 0xF08020;    // shoulder guns
 constexpr uint32_t TransportGrey = 0x806060;
@@ -154,6 +161,17 @@ void Measure(const std::string& name, const std::vector<uint32_t>& px, Picture& 
       if (o->kind != 26 || o->work1 != 1 || o->posX < -300 * Px || o->posX > 300 * Px) continue;
       seen["silo"] = std::max(seen["silo"], CountColour(px, o->posX, o->posY, 40, 60, Steel));
     }
+    for (const GameObject* e = EnemyList.head; e; e = e->next) {
+      if (e->kind != 22) continue;
+      // Its trail of smoke covers its tail: count the body and the nose.
+      seen["rockets"] += CountAround(px, e->posX, e->posY, 24, 24, [](uint32_t c) {
+        return c == RocketSilver || c == RocketNose;
+      });
+    }
+  } else if (name == "midboss") {
+    for (const GameObject* e = EnemyList.head; e; e = e->next) {
+      if (e->kind == 15) seen["midboss"] = CountColour(px, e->posX, e->posY, 93, 47, MidBossRed);
+    }
   } else if (name == "warning") {
     for (const GameObject* o = BigEnemyList.head; o; o = o->next) {
       if (o->kind == 10) seen["transport"] = CountColour(px, o->posX, o->posY, 120, 32, TransportGrey);
@@ -182,7 +200,11 @@ void TakePictures(const RunLog& log) {
     if (o->kind == 24 && o->posX <= 150 * Px && o->age == 26) set.Want("craft", log.frames + 2);
   }
   if (SceneryState <= 0 && log.shoreAt > 0) set.Want("shore", log.frames + 2);
-  if (log.siloLaunchAt > 0) set.Want("silo", log.siloLaunchAt + 30);
+  // A rocket from below, risen into view.
+  for (const GameObject* e = EnemyList.head; e; e = e->next) {
+    if (e->kind == 22 && e->state == 2 && e->age == 28) set.Want("silo", log.frames + 2);
+  }
+  if (log.midBossAt > 0) set.Want("midboss", log.midBossAt + 240);
   if (log.warningAt > 0) set.Want("warning", log.warningAt + 90);
   const GameObject* rear = FindBig(7);
   if (rear && rear->work6 == 2) set.Want("walker", log.frames + 2);  // it stands
@@ -215,12 +237,30 @@ void Observe(FrameStep step) {
     InvulnerableTimer = 2;
     log.tankUp = FindBig(23) != nullptr;
     log.lastBig = BigEnemyList.tail;
+    log.midBossUp = CountKind(EnemyList, 15) > 0;
+    log.lastEnemy = EnemyList.tail;
     return;
   }
   if (step == StepUpdatePlayer) {
-    // The craft rows the timeline used this frame, and what they brought.
-    int rows = 0;
-    for (; log.cursor < TimelineCursor; ++log.cursor) rows += StageTimeline[3][log.cursor].code == 5024;
+    // The band rows the timeline used this frame, and what they brought.
+    int rows = 0, bandThree = 0;
+    for (; log.cursor < TimelineCursor; ++log.cursor) {
+      const int32_t code = StageTimeline[3][log.cursor].code;
+      rows += code == 5024;
+      bandThree += code / 1000 == 3;
+    }
+    if (bandThree > 0) {
+      int spawned = 0;
+      for (const GameObject* e = log.lastEnemy ? log.lastEnemy->next : EnemyList.head; e;
+           e = e->next) {
+        spawned += e->kind == 7 || e->kind == 10 || e->kind == 11;
+      }
+      if (log.midBossUp) {
+        log.bandThreeRowsWhileMidBoss += bandThree;
+        log.bandThreeSpawnsWhileMidBoss += spawned;
+      }
+      log.bandThreeSpawns += spawned;
+    }
     if (rows == 0) return;
     int spawned = 0;
     for (const GameObject* o = log.lastBig ? log.lastBig->next : BigEnemyList.head; o; o = o->next) {
@@ -241,12 +281,16 @@ void Observe(FrameStep step) {
     if (log.tankAt < 0 && FindBig(23)) log.tankAt = log.frames;
     // The silos launch from below the field.
     for (const GameObject* e = EnemyList.head; e; e = e->next) {
-      if (log.siloLaunchAt < 0 && e->age <= 1 && e->posY > 250 * Px &&
-          (e->kind == 1 || e->kind == 2 || e->kind == 22)) {
+      if (e->age > 1 || e->posY <= 250 * Px) continue;
+      if (log.siloLaunchAt < 0 && (e->kind == 1 || e->kind == 2 || e->kind == 22)) {
         log.siloLaunchAt = log.frames;
       }
+
     }
     if (log.midBossAt < 0 && CountKind(EnemyList, 15) > 0) log.midBossAt = log.frames;
+    if (log.midBossAt > 0 && log.midBossGoneAt < 0 && CountKind(EnemyList, 15) == 0) {
+      log.midBossGoneAt = log.frames;
+    }
     if (log.transportAt < 0 && FindBig(10)) log.transportAt = log.frames;
     if (log.warningAt < 0) {
       for (const Popup* p = PopupList.head; p; p = p->next) {
@@ -351,6 +395,10 @@ TEST(StageFourRun, WaterShoreMidBossWarningWalkerTallyAndOnToStageFiveTheSameWay
   EXPECT_NEAR(first.shoreAt, 2400, 4);
   EXPECT_EQ(first.shoreLines, 2);
   EXPECT_NEAR(first.midBossAt, FrameOf(235), 2);
+  ASSERT_GT(first.midBossGoneAt, first.midBossAt);
+  EXPECT_GT(first.bandThreeRowsWhileMidBoss, 0) << "the level sends band-3 waves while it is up";
+  EXPECT_EQ(first.bandThreeSpawnsWhileMidBoss, 0) << "they wait while the mid-boss holds band 3";
+  EXPECT_GT(first.bandThreeSpawns, 0) << "and come once it is gone";
   EXPECT_GT(first.siloLaunchAt, FrameOf(286));
   EXPECT_NEAR(first.transportAt, FrameOf(440), 2);
   EXPECT_EQ(first.warningAt, first.transportAt) << "the transport crosses at the WARNING";
@@ -370,7 +418,7 @@ TEST(StageFourRun, WaterShoreMidBossWarningWalkerTallyAndOnToStageFiveTheSameWay
                                                  << (i + 1) * 100 << ")";
   }
   if (!withData) GTEST_SKIP() << "the build made no data folder: no pictures";
-  for (const char* name : {"craft", "shore", "silo", "warning", "walker", "tally"}) {
+  for (const char* name : {"craft", "shore", "silo", "midboss", "warning", "walker", "tally"}) {
     EXPECT_TRUE(pictures.wanted[name].saved) << name;
   }
   auto seen = [&pictures](const char* picture, const char* what) {
@@ -382,6 +430,8 @@ TEST(StageFourRun, WaterShoreMidBossWarningWalkerTallyAndOnToStageFiveTheSameWay
   EXPECT_GT(seen("shore", "land"), 40 * 40 * 3 / 4);
   EXPECT_GT(seen("shore", "windows"), 50) << "the buildings along the shore";
   EXPECT_GT(seen("silo", "silo"), 400) << "the silo that launched (its hatch is open below)";
+  EXPECT_GT(seen("silo", "rockets"), 25) << "its rocket rising from below, through its smoke";
+  EXPECT_GT(seen("midboss", "midboss"), 3000);
   EXPECT_GT(seen("warning", "transport"), 1000);
   EXPECT_GT(seen("walker", "core"), 3000);
   EXPECT_GT(seen("walker", "shoulder guns"), 150);
