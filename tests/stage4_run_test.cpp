@@ -318,6 +318,7 @@ void Observe(FrameStep step) {
 
 struct PracticeStart {
   int32_t rank, power, shield;
+  int32_t limits[4];  // clearing a stage raises its difficulty's stage-select limit
 };
 
 RunLog PlayStageFour() {
@@ -325,7 +326,9 @@ RunLog PlayStageFour() {
   Log = &log;
   FrameStepObserver = Observe;
   platform_test::SetKey(KeyBindings[KeyReset], false);
-  const PracticeStart saved{MenuRank, MenuPower, MenuShield};
+  const PracticeStart saved{MenuRank, MenuPower, MenuShield,
+                            {StageSelectLimit[0], StageSelectLimit[1], StageSelectLimit[2],
+                             StageSelectLimit[3]}};
   // A practice start at stage 4 with power 90.
   GameMode = 2;
   MenuRank = 0;
@@ -350,6 +353,7 @@ RunLog PlayStageFour() {
   MenuRank = saved.rank;
   MenuPower = saved.power;
   MenuShield = saved.shield;
+  for (int d = 0; d < 4; ++d) StageSelectLimit[d] = saved.limits[d];
   GameMode = 0;
   return log;
 }
