@@ -316,19 +316,15 @@ void Observe(FrameStep step) {
   }
 }
 
-struct PracticeStart {
-  int32_t rank, power, shield;
-  int32_t limits[4];  // clearing a stage raises its difficulty's stage-select limit
-};
-
 RunLog PlayStageFour() {
   RunLog log;
   Log = &log;
   FrameStepObserver = Observe;
   platform_test::SetKey(KeyBindings[KeyReset], false);
-  const PracticeStart saved{MenuRank, MenuPower, MenuShield,
-                            {StageSelectLimit[0], StageSelectLimit[1], StageSelectLimit[2],
-                             StageSelectLimit[3]}};
+  const testsupport::SavedFlow flow;
+  // Clearing the stage raises its difficulty's stage-select limit.
+  int32_t limits[4];
+  for (int d = 0; d < 4; ++d) limits[d] = StageSelectLimit[d];
   // A practice start at stage 4 with power 90.
   GameMode = 2;
   MenuRank = 0;
@@ -350,11 +346,8 @@ RunLog PlayStageFour() {
     platform_test::SetKey(KeyBindings[key], false);
   }
   EndGame();
-  MenuRank = saved.rank;
-  MenuPower = saved.power;
-  MenuShield = saved.shield;
-  for (int d = 0; d < 4; ++d) StageSelectLimit[d] = saved.limits[d];
-  GameMode = 0;
+  flow.Restore();
+  for (int d = 0; d < 4; ++d) StageSelectLimit[d] = limits[d];
   return log;
 }
 
