@@ -2,8 +2,10 @@
 
 #include "core/angles.h"
 #include "core/globals.h"
+#include "core/random.h"
 #include "core/sound.h"
 #include "core/spawn.h"
+#include "playfield/timeline.h"
 
 namespace {
 
@@ -191,5 +193,73 @@ void UpdateBossCoreDeath(BossManager& manager, GameObject* core) {
   if (core->state == 4) {
     const int32_t bodyState = HasLiveParent(core) ? core->parent->state : 0;
     if (bodyState == 0 || bodyState == 4) core->state = 0;
+  }
+}
+
+void EndMidBossSection() {
+  if (MidBossOver != 0) return;
+  MidBossOver = 1;
+  TimelineTick = MidBossJumpTick;
+}
+
+namespace {
+
+// Four explosions over the hull; each offset pair draws its y first.
+void MidBossBurst(BossManager& m, const GameObject* b) {
+  struct Spread {
+    int32_t xMod, xBase, yMod, yBase, debrisKind, centreKind;
+  };
+  static constexpr Spread Spreads[4] = {
+      {340, -170, 60, -30, 101, 0},
+      {340, -170, 60, -30, 102, 1},
+      {80, -14, 180, -90, 101, 0},
+      {80, -14, 180, -90, 102, 1},
+  };
+  for (const Spread& s : Spreads) {
+    const int32_t ry = Random();
+    const int32_t rx = Random();
+    SpawnExplosion(m.debrisList, b->posX + (rx % s.xMod + s.xBase) * Px,
+                   b->posY + (ry % s.yMod + s.yBase) * Px, 20, 10, s.debrisKind, s.centreKind,
+                   2);
+  }
+}
+
+}  // namespace
+
+void UpdateMidBossDeath(BossManager& manager, GameObject* b, void (*endSection)(),
+                        bool shockRing) {
+  BulletCancelTimer = 20;
+  b->posY += 512;
+  b->collidable += 1;
+  if (b->collidable == 60) {
+    endSection();
+    if (shockRing) {
+      SpawnFlash(manager.flashList, b->posX, b->posY, 1, 256, 2, 0);
+      PlaySoundEffect(6);
+    }
+  }
+  if (b->collidable > 80) {
+    SpawnExplosion(manager.debrisList, b->posX, b->posY, 20, 0, 3, 0, 8);
+    MidBossBurst(manager, b);
+    b->state = 4;
+  }
+  if (b->collidable % 10 == 1) {
+    PlaySoundEffect(5);
+    MidBossBurst(manager, b);
+  }
+}
+
+void UpdateMidBossWreck(GameObject* b) {
+  b->state = 0;
+  b->posY += 512;
+}
+
+void SpawnMidBossSmoke(BossManager& manager, GameObject* b) {
+  if (StageFrame % 6 != 0 || b->state == 4) return;
+  if (b->partTable[0] < 1) {
+    SpawnExplosion(manager.debrisList, b->posX + 26 * Px, b->posY - 60 * Px, 0, 0, 0, 4, 0);
+  }
+  if (b->partTable[1] < 1) {
+    SpawnExplosion(manager.debrisList, b->posX + 26 * Px, b->posY + 44 * Px, 0, 0, 0, 4, 0);
   }
 }

@@ -1,7 +1,8 @@
 // The life cycle every boss shares: the body's start-up, activation and
 // movement, the parts' set-up, following and death, the core's end, the
-// body's death sequence and the smoke once a key part is gone. Each boss
-// calls these from its own behaviours and adds what is its own.
+// body's death sequence and the smoke once a key part is gone; and the end
+// of a mid-boss, which has the same shape. Each boss calls these from its own
+// behaviours and adds what is its own.
 #pragma once
 
 #include <cstdint>
@@ -119,3 +120,20 @@ void UpdateBossPartDeath(BossManager& manager, GameObject* part);
 // The core: dies like a part and sets the body dying in every dying update;
 // in state 4 it waits until the body has reached state 4 or 0.
 void UpdateBossCoreDeath(BossManager& manager, GameObject* core);
+
+// --- mid-bosses -----------------------------------------------------------------
+
+// Once per stage: the timeline skips to the rows after the mid-boss section.
+void EndMidBossSection();
+
+// State 3 of a mid-boss (the counter is collidable): bullets cancelled, the
+// hull sinks, the section ends at 60 (with the shock ring and its sound when
+// asked), and the bursts and the last explosion as in a boss's death; state 4
+// at 81. State 4: one update, then state 0.
+void UpdateMidBossDeath(BossManager& manager, GameObject* midBoss, void (*endSection)(),
+                        bool shockRing);
+void UpdateMidBossWreck(GameObject* midBoss);
+
+// Smoke every sixth StageFrame from the mount of a lost pod (slot 0 upper,
+// slot 1 lower), while the mid-boss is not in state 4.
+void SpawnMidBossSmoke(BossManager& manager, GameObject* midBoss);

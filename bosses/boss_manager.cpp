@@ -57,12 +57,26 @@ void RunBossBehaviour(BossManager& m, GameObject* r) {
         default: break;
       }
       break;
+    case 2:
+      switch (r->kind) {
+        case 1: m.UpdateBossBodyStage2(r); break;
+        case 2: m.UpdateBossCoreStage2(r); break;
+        case 3: m.UpdateKind3Stage2(r); break;
+        case 4: m.UpdateKind4Stage2(r); break;
+        case 5: m.UpdateKind5Stage2(r); break;
+        case 6: m.UpdateKind6Stage2(r); break;
+        case 7: m.UpdateKind7Stage2(r); break;
+        case 8: m.UpdateKind8Stage2(r); break;
+        default: break;
+      }
+      break;
     default:
       break;
   }
 }
 
-// Kinds 15 to 20: the mid-bosses with their parts and the stage-1 drop-in craft.
+// Kinds 15 to 20: the mid-bosses with their parts, the stage-1 drop-in craft,
+// the stage-2 beam sweep and bombardment craft.
 void RunMidBossBehaviour(BossManager& m, GameObject* r) {
   switch (Stage) {
     case 1:
@@ -71,6 +85,33 @@ void RunMidBossBehaviour(BossManager& m, GameObject* r) {
         case 16: m.UpdateKind16Stage1(r); break;
         case 17: m.UpdateKind17Stage1(r); break;
         case 18: m.UpdateKind18Stage1(r); break;
+        default: break;
+      }
+      break;
+    case 2:
+      switch (r->kind) {
+        case 15: m.UpdateMidBossStage2(r); break;
+        case 16: m.UpdateKind16Stage2(r); break;
+        case 17: m.UpdateKind17Stage2(r); break;
+        case 18: m.UpdateKind18Stage2(r); break;
+        case 19: m.UpdateKind19Stage2(r); break;
+        case 20: m.UpdateKind20Stage2(r); break;
+        default: break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// Kinds 21 to 27: the large stage objects of stages 2 to 7.
+void RunStageObjectBehaviour(BossManager& m, GameObject* r) {
+  switch (Stage) {
+    case 2:
+      switch (r->kind) {
+        case 21: m.UpdateKind21Stage2(r); break;
+        case 22: m.UpdateKind22Stage2(r); break;
+        case 23: m.UpdateKind23Stage2(r); break;
         default: break;
       }
       break;
@@ -96,6 +137,7 @@ void RunBehaviour(BossManager& m, GameObject* r) {
     // 21 to 27: large stage objects (stages 2 to 7; kind 23 is one behaviour in
     // stages 5 and 6).
     case 21: case 22: case 23: case 24: case 25: case 26: case 27:
+      RunStageObjectBehaviour(m, r);
       break;
     // 30, 31, 34 item carriers; 32, 33, 35 gunships: every stage.
     case 30: case 31: case 34:

@@ -67,23 +67,28 @@ void RunBehaviour(EnemyManager& m, GameObject* e) {
     // are robots and kinds 23 and 24 soldiers. Nothing spawns kind 21 in stage 7.
     case 20:
       if (Stage == 1) m.UpdateKind20Stage1(e);
+      else if (Stage == 2) m.UpdateKind20Stage2(e);
       break;
     case 21:
       if (Stage == 1) m.UpdateKind21Stage1(e);
+      else if (Stage == 2) m.UpdateKind21Stage2(e);
       else if (Stage == 5) m.UpdateKind21Stage5(e);
       else if (Stage == 6) m.UpdateKind21Stage6(e);
       break;
     case 22:
-      if (Stage == 5) m.UpdateKind22Stage5(e);
+      if (Stage == 2) m.UpdateKind22Stage2(e);
+      else if (Stage == 5) m.UpdateKind22Stage5(e);
       else if (Stage == 6) m.UpdateKind22Stage6(e);
       break;
     case 23:
       if (Stage == 1) m.UpdateKind23Stage1(e);
+      else if (Stage == 2) m.UpdateKind23Stage2(e);
       else if (Stage == 5) m.UpdateKind23Stage5(e);
       else if (Stage == 6) m.UpdateKind23Stage6(e);
       break;
     case 24:
       if (Stage == 1) m.UpdateKind24Stage1(e);
+      else if (Stage == 2) m.UpdateKind24Stage2(e);
       else if (Stage == 5) m.UpdateKind24Stage5(e);
       else if (Stage == 6) m.UpdateKind24Stage6(e);
       break;
@@ -98,8 +103,12 @@ void RunBehaviour(EnemyManager& m, GameObject* e) {
       break;
     case 28:
       if (Stage == 1) m.UpdateKind28Stage1(e);
+      else if (Stage == 2) m.UpdateKind28Stage2(e);
       break;
-    case 29: case 30: case 31:
+    case 29:
+      if (Stage == 2) m.UpdateKind29Stage2(e);
+      break;
+    case 30: case 31:
       break;
     default:  // 0, 16 to 19, 32 and above: no behaviour
       break;

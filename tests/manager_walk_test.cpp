@@ -376,8 +376,8 @@ TEST_F(WalkTest, EnemyDispatchCellsStillEmpty) {
       {1, "BBBBBBB"},  {2, "BBBBBBB"},  {3, "BBBBBBB"},  {4, "BBBBBBB"},  {5, "BBBBBBB"},
       {6, "BBBBBBB"},  {7, "BBBBBBB"},  {8, "-------"},  {9, "BBBBBBB"},  {10, "BBBBBBB"},
       {11, "BBBBBBB"}, {12, "BBBBBBB"}, {13, "BBBBBBB"}, {14, "BBBBBBB"}, {15, "-------"},
-      {20, "B------"}, {21, "B---BB-"}, {22, "----BB-"}, {23, "B---BB-"}, {24, "B---BB-"},
-      {25, "B------"}, {26, "B------"}, {27, "B------"}, {28, "B------"}, {29, "-------"},
+      {20, "BB-----"}, {21, "BB--BB-"}, {22, "-B--BB-"}, {23, "BB--BB-"}, {24, "BB--BB-"},
+      {25, "B------"}, {26, "B------"}, {27, "B------"}, {28, "BB-----"}, {29, "-B-----"},
       {30, "-------"}, {31, "-------"},
   };
   ProbeEnemies = &enemies;
@@ -421,12 +421,15 @@ TEST_F(WalkTest, BossCullMarginsByKindAndStage) {
 }
 
 TEST_F(WalkTest, BossDispatchCellsStillEmpty) {
-  // The stage-1 boss and mid-boss, the item carriers and the gunships are
-  // wired; every other big-object behaviour comes with later work.
+  // The stage-1 and stage-2 bosses, mid-bosses and large objects, the item
+  // carriers and the gunships are wired; every other big-object behaviour
+  // comes with later work.
   const DispatchRow rows[] = {
-      {1, "B------"},  {2, "B------"},  {3, "B------"},  {4, "B------"},
-      {5, "B------"},  {6, "B------"},  {7, "B------"},  {8, "B------"},
-      {15, "B------"}, {16, "B------"}, {17, "B------"}, {18, "B------"},
+      {1, "BB-----"},  {2, "BB-----"},  {3, "BB-----"},  {4, "BB-----"},
+      {5, "BB-----"},  {6, "BB-----"},  {7, "BB-----"},  {8, "BB-----"},
+      {15, "BB-----"}, {16, "BB-----"}, {17, "BB-----"}, {18, "BB-----"},
+      {19, "-B-----"}, {20, "-B-----"}, {21, "-B-----"}, {22, "-B-----"},
+      {23, "-B-----"},
       {30, "BBBBBBB"}, {31, "BBBBBBB"}, {32, "BBBBBBB"}, {33, "BBBBBBB"},
       {34, "BBBBBBB"}, {35, "BBBBBBB"},
   };
@@ -473,7 +476,12 @@ TEST_F(WalkTest, RammingABigObjectDropsItsItemsAndOnlyAWeakOneDies) {
 
 TEST_F(WalkTest, TheCoreGaugeAndTheMidBossFlagFollowTheWalk) {
   Stage = 2;
+  // A core that has died waits in state 4 while its body is still up.
+  GameObject body;
+  ResetGameObject(&body);
+  body.state = 2;
   GameObject* core = Add(BigEnemyList, 2, 0, 0, 4);
+  core->parent = &body;
   core->hitPoints = 12345;
   Add(BigEnemyList, 15, 0, 0, 4);
   bosses.Update(0);

@@ -69,6 +69,9 @@ void ResetPlayField() {
   RobotCount = 0;
   BigObjectCount = 0;
   BulletCancelTimer = 0;
+  SceneryState = 0;
+  GroundFirePoint[0] = GroundFirePoint[1] = -1000 * Px;
+  ScreenFlash = 0;
   ScrollSpeed = 512;
   for (int32_t& t : BandTimers) t = 0;
   DeathTimer = 0;
