@@ -282,13 +282,16 @@ TEST_F(Stage2Objects, BombardmentSetsTheGroundBurningAlongItsSweep) {
   EXPECT_EQ(c->posY, -119 * Px);
   EXPECT_EQ(c->subSpriteAngle[0], 384);
   int blinking = 0, sweeping = 0, fires = 0;
+  bool turretGone = false;
   std::vector<int32_t> shotAngles, leftEnds, rightEnds;
   for (int i = 0; i < 800 && InList(BigEnemyList, c); ++i) {
     const int32_t left = GroundFirePoint[0], right = GroundFirePoint[1];
     const int32_t phase = c->work0;
     Frame();
-    if (phase == 2 && c->work1 < 40) ++blinking;
-    if (phase == 2 && c->work1 == 40) ++sweeping;
+    const bool here = InList(BigEnemyList, c);
+    if (here && c->work0 == 3) turretGone = c->subSpriteKind[0] == 0;
+    if (here && phase == 2 && c->work1 < 40) ++blinking;
+    if (here && phase == 2 && c->work1 == 40) ++sweeping;
     // Set up in the update that made them, not yet moved.
     for (GameObject* s : OfKind(BigEnemyList, 21)) {
       if (s->state == 2 && s->collidable == 0) shotAngles.push_back(s->angle);
@@ -305,7 +308,7 @@ TEST_F(Stage2Objects, BombardmentSetsTheGroundBurningAlongItsSweep) {
   EXPECT_FALSE(InList(BigEnemyList, c)) << "it leaves to the right";
   EXPECT_EQ(blinking, 39);
   EXPECT_EQ(sweeping, 65);
-  EXPECT_EQ(c->subSpriteKind[0], 0);
+  EXPECT_TRUE(turretGone) << "the turret is spent when the craft leaves";
   ASSERT_GE(shotAngles.size(), 16u) << "one every fourth frame of the sweep";
   for (size_t i = 1; i < shotAngles.size(); ++i) EXPECT_EQ(shotAngles[i], shotAngles[i - 1] - 16);
   for (int i = 0; i < 100; ++i) Frame();

@@ -335,14 +335,20 @@ TEST_F(Stage2Scenery, SmokeRisesFromTheRuinsAndGoes) {
   EXPECT_LT(smoke->posX, 400 * Px);
   // It rises as it drifts and is gone after its four pictures.
   const int32_t y = smoke->posY;
+  int32_t lastY = y;
+  std::set<int32_t> pictures;
   int life = 0;
-  while (!Pictures(3, 71, 74).empty() && life < 100) {
+  while (life < 100) {
     RunFrame(100 + life);
     ++life;
-    if (Pictures(3, 71, 74).size() > 1) break;  // the next one has risen
+    const std::vector<SceneryObject*> puffs = Pictures(3, 71, 74);
+    if (puffs.empty() || puffs[0] != smoke || smoke->sceneryState == 0) break;
+    lastY = smoke->posY;
+    pictures.insert(smoke->picture);
   }
   EXPECT_LE(life, 33);
-  EXPECT_LT(smoke->posY, y);
+  EXPECT_EQ(pictures, (std::set<int32_t>{71, 72, 73, 74}));
+  EXPECT_LT(lastY, y);
 }
 
 }  // namespace
