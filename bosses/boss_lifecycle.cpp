@@ -122,6 +122,65 @@ void UpdateBossBodyWreck(GameObject* body) {
   body->posY += 512;
 }
 
+namespace {
+
+void Stage1BossBurstOnce(BossManager& m, GameObject* body) {
+  const int32_t r1 = Random();
+  const int32_t r2 = Random();
+  SpawnExplosion(m.debrisList, body->posX + (r2 % 200 - 100) * Px,
+                 body->posY + (r1 % 200 - 100) * Px, 20, 10, 101, 0, 2);
+  const int32_t r3 = Random();
+  const int32_t r4 = Random();
+  SpawnExplosion(m.debrisList, body->posX + (r4 % 200 - 100) * Px,
+                 body->posY + (r3 % 200 - 100) * Px, 20, 10, 102, 1, 2);
+}
+
+}  // namespace
+
+void Stage1BossBurst(BossManager& manager, GameObject* body) {
+  Stage1BossBurstOnce(manager, body);
+  Stage1BossBurstOnce(manager, body);
+}
+
+void UpdateMidBossDeath(BossManager& manager, GameObject* b, int32_t cancelFrames,
+                        int32_t driftY, bool shockRing) {
+  BulletCancelTimer = cancelFrames;
+  b->posY += driftY;
+  b->collidable += 1;
+  if (b->collidable == 60 && shockRing) {
+    SpawnFlash(manager.flashList, b->posX, b->posY, 1, 256, 2, 0);  // the shock ring
+    PlaySoundEffect(6);
+  }
+  if (b->collidable > 80) {
+    SpawnExplosion(manager.debrisList, b->posX, b->posY, 20, 0, 3, 0, 8);
+    MidBossBurst(manager, b);
+    b->state = 4;
+  }
+  if (b->collidable % 10 == 1) {
+    PlaySoundEffect(5);
+    MidBossBurst(manager, b);
+  }
+}
+
+void MidBossBurst(BossManager& manager, const GameObject* b) {
+  struct Spread {
+    int32_t xMod, xBase, yMod, yBase, debrisKind, centreKind;
+  };
+  static constexpr Spread Spreads[4] = {
+      {340, -170, 60, -30, 101, 0},
+      {340, -170, 60, -30, 102, 1},
+      {80, -14, 180, -90, 101, 0},
+      {80, -14, 180, -90, 102, 1},
+  };
+  for (const Spread& s : Spreads) {
+    const int32_t ry = Random();
+    const int32_t rx = Random();
+    SpawnExplosion(manager.debrisList, b->posX + (rx % s.xMod + s.xBase) * Px,
+                   b->posY + (ry % s.yMod + s.yBase) * Px, 20, 10, s.debrisKind, s.centreKind,
+                   2);
+  }
+}
+
 int32_t LiveBossPartCount(const GameObject* body) {
   int32_t n = 0;
   for (int i = 0; i < BossPartSlotCount; ++i) {
@@ -162,6 +221,12 @@ void FollowBossBody(GameObject* part, int32_t extraY) {
   part->posY = part->parent->posY + part->anchorY + extraY;
 }
 
+void StepBossBob(GameObject* part, int32_t upFrom, int32_t downBelow) {
+  part->work0 += part->work1;
+  if (part->work0 >= upFrom) part->work1 = -part->work1;
+  if (part->work0 < downBelow) part->work1 = -part->work1;
+}
+
 void UpdateBossPartDeath(BossManager& manager, GameObject* part) {
   if (part->state == 4) {
     part->state = 0;
@@ -200,53 +265,6 @@ void EndMidBossSection() {
   if (MidBossOver != 0) return;
   MidBossOver = 1;
   TimelineTick = MidBossJumpTick;
-}
-
-namespace {
-
-// Four explosions over the hull; each offset pair draws its y first.
-void MidBossBurst(BossManager& m, const GameObject* b) {
-  struct Spread {
-    int32_t xMod, xBase, yMod, yBase, debrisKind, centreKind;
-  };
-  static constexpr Spread Spreads[4] = {
-      {340, -170, 60, -30, 101, 0},
-      {340, -170, 60, -30, 102, 1},
-      {80, -14, 180, -90, 101, 0},
-      {80, -14, 180, -90, 102, 1},
-  };
-  for (const Spread& s : Spreads) {
-    const int32_t ry = Random();
-    const int32_t rx = Random();
-    SpawnExplosion(m.debrisList, b->posX + (rx % s.xMod + s.xBase) * Px,
-                   b->posY + (ry % s.yMod + s.yBase) * Px, 20, 10, s.debrisKind, s.centreKind,
-                   2);
-  }
-}
-
-}  // namespace
-
-void UpdateMidBossDeath(BossManager& manager, GameObject* b, void (*endSection)(),
-                        bool shockRing) {
-  BulletCancelTimer = 20;
-  b->posY += 512;
-  b->collidable += 1;
-  if (b->collidable == 60) {
-    endSection();
-    if (shockRing) {
-      SpawnFlash(manager.flashList, b->posX, b->posY, 1, 256, 2, 0);
-      PlaySoundEffect(6);
-    }
-  }
-  if (b->collidable > 80) {
-    SpawnExplosion(manager.debrisList, b->posX, b->posY, 20, 0, 3, 0, 8);
-    MidBossBurst(manager, b);
-    b->state = 4;
-  }
-  if (b->collidable % 10 == 1) {
-    PlaySoundEffect(5);
-    MidBossBurst(manager, b);
-  }
 }
 
 void UpdateMidBossWreck(GameObject* b) {

@@ -102,6 +102,34 @@ void UpdateBossBodyDeath(BossManager& manager, GameObject* body, BossBurst burst
 // State 4: one update, then the manager removes the body.
 void UpdateBossBodyWreck(GameObject* body);
 
+// The burst of the stage-1 boss, which later bosses reuse: twice, two
+// explosions at random offsets within 100 px (each pair draws its y first).
+void Stage1BossBurst(BossManager& manager, GameObject* body);
+
+// --- mid-bosses ---------------------------------------------------------------------
+
+// A mid-boss's death sequence, the shape of the body's without BossStatus:
+// every update the bullets vanish for cancelFrames and the wreck drifts by
+// driftY (1/1024 px); collidable counts; shock ring at 60 (unless the stage's
+// mid-boss goes without one); at 81 the last explosion, the burst and state
+// 4; sound and burst whenever counter % 10 == 1.
+void UpdateMidBossDeath(BossManager& manager, GameObject* midBoss, int32_t cancelFrames,
+                        int32_t driftY, bool shockRing = true);
+
+// State 4 of a mid-boss: one update, sinking on, then state 0.
+void UpdateMidBossWreck(GameObject* midBoss);
+
+// Once per stage: the timeline skips to the rows after the mid-boss section.
+void EndMidBossSection();
+
+// Smoke every sixth StageFrame from the mount of a lost pod (slot 0 upper,
+// slot 1 lower), while the mid-boss is not in state 4.
+void SpawnMidBossSmoke(BossManager& manager, GameObject* midBoss);
+
+// The mid-bosses' burst: four explosions over a long hull, two across it and
+// two along it; each offset pair draws its y first.
+void MidBossBurst(BossManager& manager, const GameObject* midBoss);
+
 // --- the parts -------------------------------------------------------------------
 
 // Live parts for attack intervals: PartTable slots above 0, at least 1.
@@ -113,6 +141,10 @@ void InitBossPart(GameObject* part, const BossPartConstants& constants);
 // The part sits on its body: position = body position + anchor (+ extra y).
 void FollowBossBody(GameObject* part, int32_t extraY = 0);
 
+// A part's bob in work0 by work1 (1/1024 px), turning back once it reaches
+// upFrom or drops below downBelow: 2048 and -2047 bob 2 px up and down.
+void StepBossBob(GameObject* part, int32_t upFrom = 2048, int32_t downBelow = -2047);
+
 // State 3 of a part: its slot cleared, explosions, state 4 after the second
 // dying update (the first when the parent rule made it dying). State 4: 0.
 void UpdateBossPartDeath(BossManager& manager, GameObject* part);
@@ -120,20 +152,3 @@ void UpdateBossPartDeath(BossManager& manager, GameObject* part);
 // The core: dies like a part and sets the body dying in every dying update;
 // in state 4 it waits until the body has reached state 4 or 0.
 void UpdateBossCoreDeath(BossManager& manager, GameObject* core);
-
-// --- mid-bosses -----------------------------------------------------------------
-
-// Once per stage: the timeline skips to the rows after the mid-boss section.
-void EndMidBossSection();
-
-// State 3 of a mid-boss (the counter is collidable): bullets cancelled, the
-// hull sinks, the section ends at 60 (with the shock ring and its sound when
-// asked), and the bursts and the last explosion as in a boss's death; state 4
-// at 81. State 4: one update, then state 0.
-void UpdateMidBossDeath(BossManager& manager, GameObject* midBoss, void (*endSection)(),
-                        bool shockRing);
-void UpdateMidBossWreck(GameObject* midBoss);
-
-// Smoke every sixth StageFrame from the mount of a lost pod (slot 0 upper,
-// slot 1 lower), while the mid-boss is not in state 4.
-void SpawnMidBossSmoke(BossManager& manager, GameObject* midBoss);

@@ -70,6 +70,17 @@ void RunBossBehaviour(BossManager& m, GameObject* r) {
         default: break;
       }
       break;
+    case 6:
+      switch (r->kind) {
+        case 1: m.UpdateBossBodyStage6(r); break;
+        case 2: m.UpdateBossCoreStage6(r); break;
+        case 3: m.UpdateKind3Stage6(r); break;
+        case 4: m.UpdateKind4Stage6(r); break;
+        case 5: m.UpdateKind5Stage6(r); break;
+        case 6: m.UpdateKind6Stage6(r); break;
+        default: break;
+      }
+      break;
     default:
       break;
   }
@@ -99,12 +110,20 @@ void RunMidBossBehaviour(BossManager& m, GameObject* r) {
         default: break;
       }
       break;
+    case 6:
+      switch (r->kind) {
+        case 15: m.UpdateMidBossStage6Upper(r); break;
+        case 16: m.UpdateMidBossStage6Lower(r); break;
+        case 17: m.UpdateKind17Stage6(r); break;  // the missile controller
+        default: break;
+      }
+      break;
     default:
       break;
   }
 }
 
-// Kinds 21 to 27: the large stage objects of stages 2 to 7.
+// Kinds 21 to 27: the stages' large objects.
 void RunStageObjectBehaviour(BossManager& m, GameObject* r) {
   switch (Stage) {
     case 2:
@@ -114,6 +133,18 @@ void RunStageObjectBehaviour(BossManager& m, GameObject* r) {
         case 23: m.UpdateKind23Stage2(r); break;
         default: break;
       }
+      break;
+    case 5:
+      switch (r->kind) {
+        case 21: m.UpdateKind21Stage5(r); break;
+        case 22: m.UpdateKind22Stage5(r); break;
+        case 23: m.UpdateKind23Stage5(r); break;
+        case 24: m.UpdateKind24Stage5(r); break;
+        default: break;
+      }
+      break;
+    case 6:
+      if (r->kind == 23) m.UpdateKind23Stage5(r);  // the stage-5 drifter
       break;
     default:
       break;

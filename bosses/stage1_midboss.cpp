@@ -252,7 +252,8 @@ void BossManager::UpdateMidBossStage1(GameObject* b) {
       }
       break;
     case 3:
-      UpdateMidBossDeath(*this, b, EndMidBossSection, true);
+      UpdateMidBossDeath(*this, b, 20, 512);
+      if (b->collidable == 60) EndMidBossSection();
       break;
     case 4:
       UpdateMidBossWreck(b);

@@ -286,7 +286,8 @@ void BossManager::UpdateMidBossStage2(GameObject* b) {
       if (ActivateBossObject(b)) UpdateActiveMidBoss(*this, b);
       break;
     case 3:
-      UpdateMidBossDeath(*this, b, EndStage2Section, false);
+      UpdateMidBossDeath(*this, b, 20, 512, false);  // no shock ring here
+      if (b->collidable == 60) EndStage2Section();
       break;
     case 4:
       UpdateMidBossWreck(b);

@@ -58,6 +58,23 @@ struct BossManager {
   void UpdateKind21Stage2(GameObject* shot);
   void UpdateKind22Stage2(GameObject* fire);
   void UpdateKind23Stage2(GameObject* spawner);
+  // Stage-5 large objects; kind 23 also in stage 6 (bosses/stage5_objects.cpp).
+  void UpdateKind21Stage5(GameObject* gunship);
+  void UpdateKind22Stage5(GameObject* carrier);
+  void UpdateKind23Stage5(GameObject* drifter);
+  void UpdateKind24Stage5(GameObject* relay);
+  // The stage-6 boss and the missile controller of its twin mid-boss
+  // section (bosses/stage6_boss.cpp).
+  void UpdateBossBodyStage6(GameObject* body);
+  void UpdateBossCoreStage6(GameObject* core);
+  void UpdateKind3Stage6(GameObject* gun);
+  void UpdateKind4Stage6(GameObject* arm);
+  void UpdateKind5Stage6(GameObject* limb);
+  void UpdateKind6Stage6(GameObject* limb);
+  void UpdateKind17Stage6(GameObject* controller);
+  // The stage-6 twin mid-bosses (bosses/stage6_midboss.cpp).
+  void UpdateMidBossStage6Upper(GameObject* twin);
+  void UpdateMidBossStage6Lower(GameObject* twin);
   // Item carriers, every stage (bosses/item_carriers.cpp).
   void UpdateItemCarrier(GameObject* carrier);
   void UpdateItemCarrierKind30(GameObject* carrier);
@@ -131,6 +148,22 @@ struct EnemyManager {
   void UpdateKind24Stage2(GameObject* enemy);
   void UpdateKind28Stage2(GameObject* enemy);
   void UpdateKind29Stage2(GameObject* enemy);
+  // Stage-5 enemies and the stage-6 cruiser (enemies/stage5_enemies.cpp).
+  void UpdateKind20Stage5(GameObject* enemy);
+  void UpdateKind25Stage5(GameObject* enemy);
+  void UpdateKind26Stage5(GameObject* enemy);
+  void UpdateKind20Stage6(GameObject* enemy);
+  // Stage-6 enemies (enemies/stage6_enemies.cpp).
+  void UpdateKind25Stage6(GameObject* enemy);
+  void UpdateKind26Stage6(GameObject* enemy);
+  void UpdateKind27Stage6(GameObject* enemy);
+  void UpdateKind28Stage6(GameObject* enemy);
+  void UpdateKind29Stage6(GameObject* enemy);
+  void UpdateKind30Stage6(GameObject* enemy);
+  void UpdateKind31Stage6(GameObject* enemy);
+  // Stage-7 enemies (enemies/stage7_enemies.cpp).
+  void UpdateKind20Stage7(GameObject* enemy);
+  void UpdateKind22Stage7(GameObject* enemy);
 };
 
 struct EnemyBulletManager {
@@ -158,6 +191,8 @@ struct EnemyBulletManager {
   void UpdateKind8(GameObject* bullet);
   void UpdateKind45(GameObject* bullet);
   void UpdateKind46(GameObject* bullet);
+  // The stages' kinds 30 to 40 built on shared families (playfield/stage_bullets_families.cpp).
+  void UpdateKind30Stage1(GameObject* bullet);
 };
 
 struct ShotManager {

@@ -68,6 +68,9 @@ void RunBehaviour(EnemyManager& m, GameObject* e) {
     case 20:
       if (Stage == 1) m.UpdateKind20Stage1(e);
       else if (Stage == 2) m.UpdateKind20Stage2(e);
+      else if (Stage == 5) m.UpdateKind20Stage5(e);
+      else if (Stage == 6) m.UpdateKind20Stage6(e);
+      else if (Stage == 7) m.UpdateKind20Stage7(e);
       break;
     case 21:
       if (Stage == 1) m.UpdateKind21Stage1(e);
@@ -79,6 +82,7 @@ void RunBehaviour(EnemyManager& m, GameObject* e) {
       if (Stage == 2) m.UpdateKind22Stage2(e);
       else if (Stage == 5) m.UpdateKind22Stage5(e);
       else if (Stage == 6) m.UpdateKind22Stage6(e);
+      else if (Stage == 7) m.UpdateKind22Stage7(e);
       break;
     case 23:
       if (Stage == 1) m.UpdateKind23Stage1(e);
@@ -94,21 +98,32 @@ void RunBehaviour(EnemyManager& m, GameObject* e) {
       break;
     case 25:
       if (Stage == 1) m.UpdateKind25Stage1(e);
+      else if (Stage == 5) m.UpdateKind25Stage5(e);
+      else if (Stage == 6) m.UpdateKind25Stage6(e);
       break;
     case 26:
       if (Stage == 1) m.UpdateKind26Stage1(e);
+      else if (Stage == 5) m.UpdateKind26Stage5(e);
+      else if (Stage == 6) m.UpdateKind26Stage6(e);
       break;
     case 27:
       if (Stage == 1) m.UpdateKind27Stage1(e);
+      else if (Stage == 6) m.UpdateKind27Stage6(e);
       break;
     case 28:
       if (Stage == 1) m.UpdateKind28Stage1(e);
       else if (Stage == 2) m.UpdateKind28Stage2(e);
+      else if (Stage == 6) m.UpdateKind28Stage6(e);
       break;
     case 29:
       if (Stage == 2) m.UpdateKind29Stage2(e);
+      else if (Stage == 6) m.UpdateKind29Stage6(e);
       break;
-    case 30: case 31:
+    case 30:
+      if (Stage == 6) m.UpdateKind30Stage6(e);
+      break;
+    case 31:
+      if (Stage == 6) m.UpdateKind31Stage6(e);
       break;
     default:  // 0, 16 to 19, 32 and above: no behaviour
       break;

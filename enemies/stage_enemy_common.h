@@ -1,7 +1,8 @@
 // What every stage's own enemies share: the start-up and activation of the
 // update frame, movement along a direction, aiming and muzzles, the
-// animation steps and the small death burst; and two families of near-copies
-// that several stages use, the homing missile and the companion pair.
+// animation steps and the small death burst; and the families of near-copies
+// that several stages use: the homing missile, the companion pair and the
+// sweeping robot.
 #pragma once
 
 #include <cstdint>
@@ -100,3 +101,21 @@ extern const CompanionPairForm CompanionPairStage2;  // kinds 22 and 21
 
 void UpdateCompanionLead(EnemyManager& m, GameObject* e, const CompanionPairForm& f);
 void UpdateCompanion(EnemyManager& m, GameObject* e, const CompanionPairForm& f);
+
+// --- the sweeping robot -----------------------------------------------------------------
+// A robot counted as a mid-boss that holds a spot ahead of the player, swings
+// its gun from one side through the aim to the other while firing (or times
+// launches by the swing), then brakes and charges.
+
+struct SweepingRobotForm {
+  int32_t refusedAtMidBosses;  // state 0 at start-up with this many counted; 0 = never
+  int32_t bodyPointY;          // px; the body point is (23, this) turned with the facing
+  int32_t bodyOffsetY;         // px added to the point's y for the body sprite
+  int32_t boxOffsetY;          // px added to box 0's y offset
+  bool gunSwings;              // the sweep offset turns the gun (else it only times)
+  int32_t sweepStep;           // per update after the wind-up
+  int32_t launchKind;          // 0 = fans of bullet kind 3; else this enemy kind is launched
+};
+extern const SweepingRobotForm SweepingRobotStage5;  // kind 25
+
+void UpdateSweepingRobot(EnemyManager& m, GameObject* e, const SweepingRobotForm& f);

@@ -36,7 +36,8 @@ void RunBehaviour(EnemyBulletManager& m, GameObject* b) {
   switch (kind) {
     // 30 to 40: the stages' own kinds; some stages reuse a common one.
     case 30:
-      if (Stage == 3) m.UpdateKind5(b);
+      if (Stage == 1) m.UpdateKind30Stage1(b);
+      else if (Stage == 3) m.UpdateKind5(b);
       else if (Stage == 6) m.UpdateKind6(b);
       break;
     case 31:

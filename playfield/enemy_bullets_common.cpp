@@ -9,24 +9,23 @@
 #include "core/managers.h"
 #include "core/sound.h"
 #include "core/spawn.h"
+#include "playfield/bullet_steps.h"
 
-namespace {
+namespace bulletsteps {
 
 void SetBox(GameObject* b, int32_t halfW, int32_t halfH) {
   b->hitHalfWidth[0] = halfW;
   b->hitHalfHeight[0] = halfH;
 }
 
-// Counts the spawn delay down; below 0 the bullet goes live with its sound.
 void CountSpawnDelay(GameObject* b, int sound) {
   b->spawnDelay -= 1;
   if (b->spawnDelay < 0) {
     b->state = 2;
-    PlaySoundEffect(sound);
+    if (sound != NoSound) PlaySoundEffect(sound);
   }
 }
 
-// One animation step every period + 1 updates over frames first..last.
 void Animate(GameObject* b, int period, int first, int last) {
   EntityList::StepAnimation(b, period);
   if (b->animFrame > last) {
@@ -34,6 +33,8 @@ void Animate(GameObject* b, int period, int first, int last) {
     b->animCounter = 0;
   }
 }
+
+void AdvanceAge(GameObject* b) { b->age = (b->age + 1) % 65535; }
 
 void Move(GameObject* b) {
   b->posX += b->velX;
@@ -45,22 +46,27 @@ void SetVelocity(GameObject* b, int32_t speed) {
   b->velY = SinTable[b->angle] * speed / 100;
 }
 
-struct StraightKind {
-  int32_t halfSize;
-  int sound;
-  int lastFrame;
-};
-
 void UpdateStraight(GameObject* b, const StraightKind& k) {
   if (b->state == 1) {
     SetBox(b, k.halfSize, k.halfSize);
+    if (k.box1Half > 0) {
+      b->hitHalfWidth[1] = k.box1Half;
+      b->hitHalfHeight[1] = k.box1Half;
+      b->hitOffsetX[1] = k.box1OffsetX;
+    }
     b->hitPoints = 8;
     CountSpawnDelay(b, k.sound);
   }
   if (b->state != 2) return;
-  Animate(b, 4, 1, k.lastFrame);
+  Animate(b, k.period, 1, k.lastFrame);
   Move(b);
 }
+
+}  // namespace bulletsteps
+
+using namespace bulletsteps;
+
+namespace {
 
 // Kinds 4 and 8 leave fast whatever their spawn speed and brake to a stop.
 void InitBraking(GameObject* b) {
@@ -82,18 +88,19 @@ void EnemyBulletManager::UpdateVanishing(GameObject* b) {
     b->stepCount = 14;
     b->hitPoints = 0;
   }
-  b->age = (b->age + 1) % 65535;
+  AdvanceAge(b);
   if (b->age % 2 == 0) b->animFrame += 1;
   if (b->animFrame > 15) b->state = 0;
   Move(b);
 }
 
-void EnemyBulletManager::UpdateKind0(GameObject* b) { UpdateStraight(b, {3, 3, 4}); }
-void EnemyBulletManager::UpdateKind1(GameObject* b) { UpdateStraight(b, {2, 3, 4}); }
-void EnemyBulletManager::UpdateKind2(GameObject* b) { UpdateStraight(b, {3, 3, 4}); }
-void EnemyBulletManager::UpdateKind3(GameObject* b) { UpdateStraight(b, {5, 3, 4}); }
-void EnemyBulletManager::UpdateKind5(GameObject* b) { UpdateStraight(b, {5, 13, 2}); }
-void EnemyBulletManager::UpdateKind6(GameObject* b) { UpdateStraight(b, {10, 13, 2}); }
+// {box half size, sound, period, last frame}
+void EnemyBulletManager::UpdateKind0(GameObject* b) { UpdateStraight(b, {3, 3, 4, 4, 0, 0}); }
+void EnemyBulletManager::UpdateKind1(GameObject* b) { UpdateStraight(b, {2, 3, 4, 4, 0, 0}); }
+void EnemyBulletManager::UpdateKind2(GameObject* b) { UpdateStraight(b, {3, 3, 4, 4, 0, 0}); }
+void EnemyBulletManager::UpdateKind3(GameObject* b) { UpdateStraight(b, {5, 3, 4, 4, 0, 0}); }
+void EnemyBulletManager::UpdateKind5(GameObject* b) { UpdateStraight(b, {5, 13, 4, 2, 0, 0}); }
+void EnemyBulletManager::UpdateKind6(GameObject* b) { UpdateStraight(b, {10, 13, 4, 2, 0, 0}); }
 
 // Brakes, then turns into the speed-up kind three rows on, aimed at the player.
 void EnemyBulletManager::UpdateKind4(GameObject* b) {
@@ -186,7 +193,7 @@ void EnemyBulletManager::UpdateKind46(GameObject* b) {
     CountSpawnDelay(b, 34);
   }
   if (b->state != 2) return;
-  b->age = (b->age + 1) % 65535;
+  AdvanceAge(b);
   if (b->age % 3 == 0) b->animFrame += 1;
   if (b->animFrame > 0) b->animFrame = 1 + (StageFrame / 2) % 2;  // flicker
   if (!b->parent || b->parent == &RemovedParent) {

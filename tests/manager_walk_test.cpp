@@ -376,9 +376,9 @@ TEST_F(WalkTest, EnemyDispatchCellsStillEmpty) {
       {1, "BBBBBBB"},  {2, "BBBBBBB"},  {3, "BBBBBBB"},  {4, "BBBBBBB"},  {5, "BBBBBBB"},
       {6, "BBBBBBB"},  {7, "BBBBBBB"},  {8, "-------"},  {9, "BBBBBBB"},  {10, "BBBBBBB"},
       {11, "BBBBBBB"}, {12, "BBBBBBB"}, {13, "BBBBBBB"}, {14, "BBBBBBB"}, {15, "-------"},
-      {20, "BB-----"}, {21, "BB--BB-"}, {22, "-B--BB-"}, {23, "BB--BB-"}, {24, "BB--BB-"},
-      {25, "B------"}, {26, "B------"}, {27, "B------"}, {28, "BB-----"}, {29, "-B-----"},
-      {30, "-------"}, {31, "-------"},
+      {20, "BB--BBB"}, {21, "BB--BB-"}, {22, "-B--BBB"}, {23, "BB--BB-"}, {24, "BB--BB-"},
+      {25, "B---BB-"}, {26, "B---BB-"}, {27, "B----B-"}, {28, "BB---B-"}, {29, "-B---B-"},
+      {30, "-----B-"}, {31, "-----B-"},
   };
   ProbeEnemies = &enemies;
   for (int32_t kind = 0; kind <= 40; ++kind) {
@@ -421,15 +421,15 @@ TEST_F(WalkTest, BossCullMarginsByKindAndStage) {
 }
 
 TEST_F(WalkTest, BossDispatchCellsStillEmpty) {
-  // The stage-1 and stage-2 bosses, mid-bosses and large objects, the item
-  // carriers and the gunships are wired; every other big-object behaviour
-  // comes with later work.
+  // The stage-1, stage-2 and stage-6 bosses and mid-bosses, the large objects
+  // of stages 2 and 5, the item carriers and the gunships are wired; every
+  // other big-object behaviour comes with later work.
   const DispatchRow rows[] = {
-      {1, "BB-----"},  {2, "BB-----"},  {3, "BB-----"},  {4, "BB-----"},
-      {5, "BB-----"},  {6, "BB-----"},  {7, "BB-----"},  {8, "BB-----"},
-      {15, "BB-----"}, {16, "BB-----"}, {17, "BB-----"}, {18, "BB-----"},
-      {19, "-B-----"}, {20, "-B-----"}, {21, "-B-----"}, {22, "-B-----"},
-      {23, "-B-----"},
+      {1, "BB---B-"},  {2, "BB---B-"},  {3, "BB---B-"},  {4, "BB---B-"},
+      {5, "BB---B-"},  {6, "BB---B-"},  {7, "BB-----"},  {8, "BB-----"},
+      {15, "BB---B-"}, {16, "BB---B-"}, {17, "BB---B-"}, {18, "BB-----"},
+      {19, "-B-----"}, {20, "-B-----"}, {21, "-B--B--"}, {22, "-B--B--"},
+      {23, "-B--BB-"}, {24, "----B--"},
       {30, "BBBBBBB"}, {31, "BBBBBBB"}, {32, "BBBBBBB"}, {33, "BBBBBBB"},
       {34, "BBBBBBB"}, {35, "BBBBBBB"},
   };
@@ -520,8 +520,8 @@ TEST_F(WalkTest, BigObjectCountIsPublishedByTheMainPassOnly) {
 TEST_F(WalkTest, StageSixJumpsTheTimelineOnceBothTwinsAreGone) {
   Stage = 6;
   TimelineTick = 7000;
-  GameObject* upper = Add(BigEnemyList, 15, 0, 0, 4);
-  GameObject* lower = Add(BigEnemyList, 16, 0, 0, 4);
+  GameObject* upper = Add(BigEnemyList, 15, 0, 0, 1);  // new twins: they start up and stay
+  GameObject* lower = Add(BigEnemyList, 16, 0, 0, 1);
   bosses.Update(0);
   EXPECT_EQ(MidBossSeen, 1);
   EXPECT_EQ(MidBossActive, 8);

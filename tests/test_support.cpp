@@ -76,6 +76,8 @@ void ResetPlayField() {
   for (int32_t& t : BandTimers) t = 0;
   DeathTimer = 0;
   InvulnerableTimer = 0;
+  Shield = 0;
+  Power = 15;
   PlayFieldHalfWidth = 320;
   PlayFieldHalfHeight = 224;
   ResetGameObject(&Player);
