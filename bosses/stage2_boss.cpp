@@ -419,9 +419,7 @@ void BossManager::UpdateKind3Stage2(GameObject* arm) {
     arm->subSpriteKind[1] = arm->kind;
   }
   if (!ActivateBossObject(arm)) return;
-  arm->work0 += arm->work1;
-  if (arm->work0 >= 2048) arm->work1 = -arm->work1;
-  if (arm->work0 < -2047) arm->work1 = -arm->work1;
+  StepBossBob(arm);
   FollowBossBody(arm);
   arm->subSpriteOffsetY[0] = arm->work2 + arm->work0;
   arm->subSpriteOffsetY[1] = arm->work3 + 2 * arm->work0;
@@ -453,9 +451,7 @@ void BossManager::UpdateKind5Stage2(GameObject* cannon) {
     if (cannon->maxHitPoints >= 400) cannon->scoreMultiplier = 8;
   }
   if (!ActivateBossObject(cannon)) return;
-  cannon->work0 += cannon->work1;
-  if (cannon->work0 >= 1024) cannon->work1 = -cannon->work1;
-  if (cannon->work0 < -1023) cannon->work1 = -cannon->work1;
+  StepBossBob(cannon, 1024, -1023);
   cannon->work5 = cannon->work5 > 2 ? cannon->work5 - 2 : 0;  // the recoil, in px
   cannon->posX = body->posX + cannon->anchorX + RotatedOffsetX(0, cannon->work5, 0, cannon->angle);
   cannon->posY = body->posY + cannon->anchorY + RotatedOffsetY(0, cannon->work5, 0, cannon->angle) +
