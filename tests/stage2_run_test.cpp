@@ -161,9 +161,11 @@ RunLog PlayStageTwo(bool drawn) {
   Difficulty = 1;
   Stage = 2;
   LastStage = 7;
+  const int32_t limit = StageSelectLimit[1];
   SetUpGame();
   SeedRandom(1);  // stage 2 does not reseed: start both runs alike
   RunStageLoop();
+  StageSelectLimit[1] = limit;  // the cleared stage raised it for the practice menu
   FrameStepObserver = nullptr;
   Log = nullptr;
   platform_test::SetRasterize(true);

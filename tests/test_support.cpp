@@ -46,6 +46,10 @@ void UseHeadlessPlatform() {
 
 bool StartHeadless() {
   UseHeadlessPlatform();
+  // A program starts with its window open and no quit asked for, whatever
+  // an earlier test's program ended with.
+  WindowClosed = 0;
+  QuitRequested = 0;
   return StartUp() == 0;
 }
 

@@ -1,6 +1,7 @@
 // The scroll, the spawn clock and the timeline walk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "core/globals.h"
@@ -27,7 +28,17 @@ void RunToTick(int32_t tick) {
 
 class Timeline : public ::testing::Test {
  protected:
-  void SetUp() override { playfield::EnterStage(1); }
+  void SetUp() override {
+    std::copy(StageTimeline[0], StageTimeline[0] + TimelineRowCount, savedRows_);
+    playfield::EnterStage(1);
+  }
+  // Stage 1's own rows come back for the tests after these.
+  void TearDown() override {
+    std::copy(savedRows_, savedRows_ + TimelineRowCount, StageTimeline[0]);
+  }
+
+ private:
+  TimelineEntry savedRows_[TimelineRowCount];
 };
 
 }  // namespace
