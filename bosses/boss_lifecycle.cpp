@@ -24,7 +24,8 @@ void StartBossBody(BossManager& manager, GameObject* body, const BossBodyConstan
   BossStatus = 9;
   for (int i = 0; i < partCount; ++i) {
     const BossPartEntry& e = parts[i];
-    SpawnPart(e.kind, manager.updateList, e.dx, e.dy, 512, body, e.slot);
+    SpawnPart(e.kind, e.enemy ? manager.enemyList : manager.updateList, e.dx, e.dy, 512, body,
+              e.slot);
     body->partTable[e.slot] = static_cast<int16_t>(e.preset);
   }
   body->state = 2;
@@ -57,8 +58,8 @@ bool ActivateBossObject(GameObject* record) {
   return record->collidable == 1;
 }
 
-void StepBossEntry(GameObject* body) {
-  if (body->age % 3 == 0) body->speed -= 1;
+void StepBossEntry(GameObject* body, int32_t every) {
+  if (body->age % every == 0) body->speed -= 1;
   if (body->speed <= 0) {
     body->speed = 0;
     body->work0 = 1;
@@ -97,10 +98,12 @@ void SpawnBossSmoke(BossManager& manager, GameObject* body, int32_t partSlot, in
   SpawnExplosion(manager.debrisList, body->posX + dx * Px, body->posY + dy * Px, 0, 0, 0, 4, 0);
 }
 
-void UpdateBossBodyDeath(BossManager& manager, GameObject* body, BossBurst burst) {
+void UpdateBossBodyDeath(BossManager& manager, GameObject* body, BossBurst burst, int32_t driftX,
+                         int32_t driftY) {
   BulletCancelTimer = 20;
   BossStatus = 0;
-  body->posY += 512;
+  body->posX += driftX;
+  body->posY += driftY;
   body->collidable += 1;
   if (body->collidable == 60) {
     SpawnFlash(manager.flashList, body->posX, body->posY, 1, 256, 2, 0);  // the shock ring
@@ -228,19 +231,23 @@ void StepBossBob(GameObject* part, int32_t upFrom, int32_t downBelow) {
 }
 
 void UpdateBossPartDeath(BossManager& manager, GameObject* part) {
+  UpdateBossPartDeath(manager.debrisList, part);
+}
+
+void UpdateBossPartDeath(EntityList* debrisList, GameObject* part, int32_t cornerPx) {
   if (part->state == 4) {
     part->state = 0;
     return;
   }
   if (part->state != 3) return;
   if (HasLiveParent(part)) part->parent->partTable[part->partSlot] = 0;
-  SpawnExplosion(manager.debrisList, part->posX, part->posY, 20, 0, 3, 1, 8);
+  SpawnExplosion(debrisList, part->posX, part->posY, 20, 0, 3, 1, 8);
   part->collidable += 1;
   if (part->collidable >= 2) {
-    static constexpr int32_t Corners[4][2] = {{-24, -24}, {24, -24}, {-24, 24}, {24, 24}};
+    static constexpr int32_t Corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
     for (const auto& c : Corners) {
-      SpawnExplosion(manager.debrisList, part->posX + c[0] * Px, part->posY + c[1] * Px, 20, 10,
-                     102, 2, 2);
+      SpawnExplosion(debrisList, part->posX + c[0] * cornerPx * Px,
+                     part->posY + c[1] * cornerPx * Px, 20, 10, 102, 2, 2);
     }
     part->state = 4;
   }

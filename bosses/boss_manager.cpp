@@ -70,6 +70,16 @@ void RunBossBehaviour(BossManager& m, GameObject* r) {
         default: break;
       }
       break;
+    case 3:
+      switch (r->kind) {
+        case 1: m.UpdateBossBodyStage3(r); break;
+        case 2: m.UpdateBossCoreStage3(r); break;
+        case 3: m.UpdateKind3Stage3(r); break;
+        case 4: m.UpdateKind4Stage3(r); break;
+        case 5: m.UpdateKind5Stage3(r); break;
+        default: break;
+      }
+      break;
     case 6:
       switch (r->kind) {
         case 1: m.UpdateBossBodyStage6(r); break;
@@ -131,6 +141,16 @@ void RunStageObjectBehaviour(BossManager& m, GameObject* r) {
         case 21: m.UpdateKind21Stage2(r); break;
         case 22: m.UpdateKind22Stage2(r); break;
         case 23: m.UpdateKind23Stage2(r); break;
+        default: break;
+      }
+      break;
+    case 3:
+      switch (r->kind) {
+        case 21: m.UpdateKind21Stage3(r); break;
+        case 22: m.UpdateKind22Stage3(r); break;
+        case 23: m.UpdateKind23Stage3(r); break;
+        case 24: m.UpdateKind24Stage3(r); break;
+        case 25: m.UpdateKind25Stage3(r); break;
         default: break;
       }
       break;

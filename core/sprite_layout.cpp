@@ -585,8 +585,9 @@ void Stage3(Builder& b) {
   b.Frames(T::BigObject, 5, Range(0, 3), 60, 48, Art::Turret, kEnemyOrange);
   b.Row(T::BigObject, 21, Range(0, 5), 36, 36, Art::Crate, 0xB08040);
   b.Frames(T::BigObject, 22, Range(0, 3), 64, 68, Art::Crate, 0x906030);
-  b.Row(T::BigObject, 23, {0}, 100, 30, Art::Tank, kEnemyRed);
-  b.Frames(T::BigObject, 23, Range(8, 11), 100, 16, Art::Tank, kBossSteel);
+  // The tank's body turns with its turret, so the hull is drawn as the tread
+  // sub-sprite (frames 8-11), which stays level; frame 0 is left empty.
+  b.Row(T::BigObject, 23, Range(8, 11), 100, 30, Art::Tank, kEnemyRed);
   b.Frames(T::BigObject, 23, {12}, 48, 20, Art::RobotGun, kBossSteel);
   b.Row(T::BigObject, 24, Range(0, 3), 100, 30, Art::Tank, kEnemyOrange);
   b.Row(T::BigObject, 25, Range(0, 7), 24, 24, Art::Craft, kEnemyOrange);

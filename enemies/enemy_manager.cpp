@@ -62,12 +62,16 @@ void RunBehaviour(EnemyManager& m, GameObject* e) {
     case 13: m.UpdateKind13(e); break;
     case 14: m.UpdateKind14(e); break;
     case 15:  // enemy mid-boss: stages 3 and 4 (own form) only
+      if (Stage == 3) m.UpdateKind15Stage3(e);
+      else if (Stage == 4) m.UpdateKind15Stage4(e);
       break;
     // 20 to 31: each stage's own enemies; in stages 5 and 6, kinds 21 and 22
     // are robots and kinds 23 and 24 soldiers. Nothing spawns kind 21 in stage 7.
     case 20:
       if (Stage == 1) m.UpdateKind20Stage1(e);
       else if (Stage == 2) m.UpdateKind20Stage2(e);
+      else if (Stage == 3) m.UpdateKind20Stage3(e);
+      else if (Stage == 4) m.UpdateKind20Stage4(e);
       else if (Stage == 5) m.UpdateKind20Stage5(e);
       else if (Stage == 6) m.UpdateKind20Stage6(e);
       else if (Stage == 7) m.UpdateKind20Stage7(e);
@@ -75,11 +79,15 @@ void RunBehaviour(EnemyManager& m, GameObject* e) {
     case 21:
       if (Stage == 1) m.UpdateKind21Stage1(e);
       else if (Stage == 2) m.UpdateKind21Stage2(e);
+      else if (Stage == 3) m.UpdateKind21Stage3(e);
+      else if (Stage == 4) m.UpdateKind21Stage4(e);
       else if (Stage == 5) m.UpdateKind21Stage5(e);
       else if (Stage == 6) m.UpdateKind21Stage6(e);
       break;
     case 22:
       if (Stage == 2) m.UpdateKind22Stage2(e);
+      else if (Stage == 3) m.UpdateKind22Stage3(e);
+      else if (Stage == 4) m.UpdateKind22Stage4(e);
       else if (Stage == 5) m.UpdateKind22Stage5(e);
       else if (Stage == 6) m.UpdateKind22Stage6(e);
       else if (Stage == 7) m.UpdateKind22Stage7(e);
@@ -87,12 +95,14 @@ void RunBehaviour(EnemyManager& m, GameObject* e) {
     case 23:
       if (Stage == 1) m.UpdateKind23Stage1(e);
       else if (Stage == 2) m.UpdateKind23Stage2(e);
+      else if (Stage == 4) m.UpdateKind23Stage4(e);
       else if (Stage == 5) m.UpdateKind23Stage5(e);
       else if (Stage == 6) m.UpdateKind23Stage6(e);
       break;
     case 24:
       if (Stage == 1) m.UpdateKind24Stage1(e);
       else if (Stage == 2) m.UpdateKind24Stage2(e);
+      else if (Stage == 4) m.UpdateKind24Stage4(e);
       else if (Stage == 5) m.UpdateKind24Stage5(e);
       else if (Stage == 6) m.UpdateKind24Stage6(e);
       break;

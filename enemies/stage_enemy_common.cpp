@@ -155,6 +155,68 @@ void UpdateHomingMissile(EnemyManager& m, GameObject* e, const HomingMissileForm
   }
 }
 
+// --- the rising-rocket group -------------------------------------------------------------
+
+const RisingRocketForm RisingRocketStage3Kind20{5,  -10, 640, false, {0, 0, 0, 0},
+                                               7,  true, true, false, true};
+const RisingRocketForm RisingRocketStage4Kind20{5,  -10, 768,  true,  {1, 1, 2, 2},
+                                               10, false, false, false, true};
+const RisingRocketForm RisingRocketStage4Kind22{11, -18, 768,  true,  {1, 1, 2, 2},
+                                               23, false, false, true, false};
+
+void UpdateRisingRocket(EnemyManager& m, GameObject* e, const RisingRocketForm& f) {
+  switch (e->state) {
+    case 1:
+      StartStageEnemy(e);
+      e->hitPoints = 15;
+      e->maxHitPoints = 0;
+      SetHitBox(e, 0, f.boxHalf, f.boxHalf, f.rearBoxX, 0);
+      SetHitBox(e, 1, f.boxHalf, f.boxHalf, 0, 0);
+      e->scalePercent = 100;
+      e->scoreValue = 0;
+      e->scoreMultiplier = 1;
+      e->itemDrop = 0;
+      e->speed = 8;
+      e->work0 = e->work1 = e->work2 = 0;
+      e->angle = f.startAngle;
+      return;
+    case 2: {
+      if (!CountSpawnDelay(e)) return;
+      const int32_t startX = e->posX, startY = e->posY;
+      if (f.steers) {
+        if (e->work0 == 0) {
+          e->speed = SpeedUp(e->speed, 60);
+          e->angle = TurnToward(AimAtPlayer(e, m.player), e->angle, f.turnRate[Difficulty]);
+        } else if (e->age % 4 == 0) {
+          e->speed = SpeedUp(e->speed, 60);
+        }
+      }
+      if (e->age > 200 && e->work0 < 1) e->work0 = 1;
+      MoveAlongHeading(e, e->angle);
+      if (!f.steers) e->speed = SpeedUp(e->speed, 60);
+      if (f.ridesScrollBelow && e->posY >= 264 * Px) e->posX -= ScrollSpeed;
+      e->age += 1;
+      if (f.missileFrames) {
+        StepMissileFrames(e);
+      } else {
+        CycleFrames(e, 1);
+      }
+      if (!f.puffOnEvenAge || e->age % 2 == 0) {
+        const int32_t fromX = f.puffFromMoved ? e->posX : startX;
+        const int32_t fromY = f.puffFromMoved ? e->posY : startY;
+        SpawnEnemy(6, m.enemyList, RotatedOffsetX(fromX, f.puffX, 0, e->angle),
+                   RotatedOffsetY(fromY, f.puffX, 0, e->angle), e->angle);
+      }
+      return;
+    }
+    case 3:
+      UpdateSmallDeathBurst(m.debrisList, e);
+      return;
+    default:
+      return;
+  }
+}
+
 // --- the companion pair -------------------------------------------------------------------
 
 const CompanionPairForm CompanionPairStage1{21,   -11,  -11,  512,  180,  true,

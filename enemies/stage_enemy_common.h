@@ -80,6 +80,29 @@ extern const HomingMissileForm HomingMissileStage4Kind23;
 
 void UpdateHomingMissile(EnemyManager& m, GameObject* e, const HomingMissileForm& f);
 
+// --- the rising-rocket group -------------------------------------------------------------
+// Rockets launched by ground units (stage 3's carrier, stage 4's tank and
+// silo): they speed up and, in stage 4, turn toward the player for their
+// first 200 updates, leaving a trail of exhaust puffs.
+
+struct RisingRocketForm {
+  int32_t boxHalf;        // both boxes: circles of this radius (px)
+  int32_t rearBoxX;       // the first box's x offset (px); the second sits at (0, 0)
+  int32_t startAngle;     // replaces the spawner's parameter
+  bool steers;            // turns toward the player until age 200 (else only speeds up)
+  int32_t turnRate[4];    // by Difficulty
+  int32_t puffX;          // the trail puff at (puffX, 0) px turned with the facing
+  bool puffFromMoved;     // the puff point from the position after the move (else before)
+  bool puffOnEvenAge;     // else every update
+  bool ridesScrollBelow;  // below the field (y 264 px and more) it moves with the scroll
+  bool missileFrames;     // the missile animation, else frames 0..3 every update
+};
+extern const RisingRocketForm RisingRocketStage3Kind20;
+extern const RisingRocketForm RisingRocketStage4Kind20;
+extern const RisingRocketForm RisingRocketStage4Kind22;
+
+void UpdateRisingRocket(EnemyManager& m, GameObject* e, const RisingRocketForm& f);
+
 // --- the companion pair -------------------------------------------------------------------
 // A lead craft that turns toward the player and trails smoke, spawning at
 // start-up a wide companion that flies straight.

@@ -375,8 +375,8 @@ TEST_F(WalkTest, EnemyDispatchCellsStillEmpty) {
   const DispatchRow rows[] = {
       {1, "BBBBBBB"},  {2, "BBBBBBB"},  {3, "BBBBBBB"},  {4, "BBBBBBB"},  {5, "BBBBBBB"},
       {6, "BBBBBBB"},  {7, "BBBBBBB"},  {8, "-------"},  {9, "BBBBBBB"},  {10, "BBBBBBB"},
-      {11, "BBBBBBB"}, {12, "BBBBBBB"}, {13, "BBBBBBB"}, {14, "BBBBBBB"}, {15, "-------"},
-      {20, "BB--BBB"}, {21, "BB--BB-"}, {22, "-B--BBB"}, {23, "BB--BB-"}, {24, "BB--BB-"},
+      {11, "BBBBBBB"}, {12, "BBBBBBB"}, {13, "BBBBBBB"}, {14, "BBBBBBB"}, {15, "--BB---"},
+      {20, "BBBBBBB"}, {21, "BBBBBB-"}, {22, "-BBBBBB"}, {23, "BB-BBB-"}, {24, "BB-BBB-"},
       {25, "B---BB-"}, {26, "B---BB-"}, {27, "B----B-"}, {28, "BB---B-"}, {29, "-B---B-"},
       {30, "-----B-"}, {31, "-----B-"},
   };
@@ -421,15 +421,13 @@ TEST_F(WalkTest, BossCullMarginsByKindAndStage) {
 }
 
 TEST_F(WalkTest, BossDispatchCellsStillEmpty) {
-  // The stage-1, stage-2 and stage-6 bosses and mid-bosses, the large objects
-  // of stages 2 and 5, the item carriers and the gunships are wired; every
-  // other big-object behaviour comes with later work.
+  // The cells wired so far; every other big-object behaviour comes with later work.
   const DispatchRow rows[] = {
-      {1, "BB---B-"},  {2, "BB---B-"},  {3, "BB---B-"},  {4, "BB---B-"},
-      {5, "BB---B-"},  {6, "BB---B-"},  {7, "BB-----"},  {8, "BB-----"},
+      {1, "BBB--B-"},  {2, "BBB--B-"},  {3, "BBB--B-"},  {4, "BBB--B-"},
+      {5, "BBB--B-"},  {6, "BB---B-"},  {7, "BB-----"},  {8, "BB-----"},
       {15, "BB---B-"}, {16, "BB---B-"}, {17, "BB---B-"}, {18, "BB-----"},
-      {19, "-B-----"}, {20, "-B-----"}, {21, "-B--B--"}, {22, "-B--B--"},
-      {23, "-B--BB-"}, {24, "----B--"},
+      {19, "-B-----"}, {20, "-B-----"}, {21, "-BB-B--"}, {22, "-BB-B--"},
+      {23, "-BB-BB-"}, {24, "--B-B--"}, {25, "--B----"},
       {30, "BBBBBBB"}, {31, "BBBBBBB"}, {32, "BBBBBBB"}, {33, "BBBBBBB"},
       {34, "BBBBBBB"}, {35, "BBBBBBB"},
   };
