@@ -120,12 +120,12 @@ void ReleaseRange(int32_t* table, int first, int last) {
 
 }  // namespace
 
+int32_t LoadedCommonSheet(const char* file) {
+  const int sheet = FindSpriteSheet(file);
+  return sheet < 0 ? -1 : CommonSheetHandle(sheet);
+}
+
 void LoadCommonGraphics() {
-  // No stage's pictures are loaded at start-up: a library started again in
-  // the same process has none of an earlier start's pictures left, so their
-  // entries go and the next stage loads its own.
-  FreeStageGraphics();
-  LoadedGraphicsStage = 0;
   const std::vector<int>& order = CommonSheetOrder();
   const std::vector<SheetInfo>& sheets = SpriteSheets();
   for (size_t i = 0; i < order.size(); ++i) {

@@ -31,20 +31,15 @@ class Artifacts : public ::testing::Test {
       GTEST_SKIP() << "the build made no data folder";
     ASSERT_TRUE(testsupport::StartHeadless());
     FrameStepObserver = Observe;
-    menu_ = {MenuPower, MenuShield, MenuRank, GameMode, LastStage};
   }
   void TearDown() override {
     FrameStepObserver = nullptr;
     Hook = nullptr;
     platform_test::ReleaseAll();
     ShutDown();
-    // The practice start values go back for the games of later tests.
-    MenuPower = menu_.power;
-    MenuShield = menu_.shield;
-    MenuRank = menu_.rank;
-    GameMode = menu_.mode;
-    LastStage = menu_.lastStage;
+    flow.Restore();  // the practice games set the menu's start values
   }
+  testsupport::SavedFlow flow;
 
   // Plays stage 1 in stage select (no recording) from the given start values;
   // `onFrame` runs at the start of every frame with the frame's number, and
@@ -93,11 +88,6 @@ class Artifacts : public ::testing::Test {
 
   std::vector<std::vector<uint32_t>> saved;
   testsupport::GameFolder folder{true};
-
- private:
-  struct {
-    int32_t power, shield, rank, mode, lastStage;
-  } menu_{};
 };
 
 bool Cyan(int r, int g, int b) { return r < 120 && g > 180 && b > 200; }

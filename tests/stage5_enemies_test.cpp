@@ -216,7 +216,7 @@ TEST_F(Stage5Enemies, StageSixCruiserLeavesAfter900UpdatesOrWhenAMidBossIsUp) {
     while (InList(e) && e->age < 2000) {
       if (midBoss && e->age == 400) MidBossActive = 8;
       Frame();
-      if (!InList(e)) break;
+      if (!InList(e)) break;  // freed by its manager
       if (leaveAge < 0 && e->work0 >= 2) leaveAge = e->age;
       heading = e->heading;
     }
@@ -274,7 +274,7 @@ TEST_F(Stage5Enemies, GunnerNeverAimsBehindItselfAndChargesAfterItsHold) {
   int32_t chargeAge = -1;
   while (InList(e) && e->age < 2000) {
     Frame();
-    if (!InList(e)) break;
+    if (!InList(e)) break;  // freed by its manager
     if (e->state != 2) continue;
     EXPECT_GE(e->work1, 352);
     EXPECT_LE(e->work1, 672);

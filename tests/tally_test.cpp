@@ -32,7 +32,13 @@ class Tally : public drawtest::Screen {
     Shield = 2;
     Player.hitPoints = 2;
     StageEndCounter = 201;
+    for (int d = 0; d < 4; ++d) savedLimits[d] = StageSelectLimit[d];
   }
+  void TearDown() override {
+    for (int d = 0; d < 4; ++d) StageSelectLimit[d] = savedLimits[d];  // the tally raises them
+    drawtest::Screen::TearDown();
+  }
+  int32_t savedLimits[4] = {};
   // Tally frames until the counter has passed `last`.
   void RunTo(int32_t last) {
     while (StageEndCounter <= last) DrawStage();
@@ -236,14 +242,10 @@ TEST(TallyInPlay, StageEndCounterRunsFromTheBeatenBossTo601AndOnlyTheTallyIsDraw
   GameMode = 0;
   Stage = 1;
   LastStage = 7;
-  const int32_t limitBefore = StageSelectLimit[1];
-  StageSelectLimit[1] = 0;  // as a first game finds it
   SetUpGame();
   RunStageLoop();
   FrameStepObserver = nullptr;
   Watch = nullptr;
-  const int32_t limitAfter = StageSelectLimit[1];
-  StageSelectLimit[1] = limitBefore;
 
   ASSERT_GE(watch.beatenAt, 0);
   EXPECT_EQ(watch.bossStatusAfterBeaten, -1);
@@ -266,7 +268,7 @@ TEST(TallyInPlay, StageEndCounterRunsFromTheBeatenBossTo601AndOnlyTheTallyIsDraw
   }
   EXPECT_GT(watch.litInPlay, 10000) << "the status panel at counter 200";
   EXPECT_EQ(watch.litInTally, 0) << "nothing but the tally's texts at counter 250";
-  EXPECT_EQ(limitAfter, 2);
+  EXPECT_EQ(StageSelectLimit[1], 2);
   EXPECT_FALSE(watch.fileLeftAfter201) << "the limit file is written once, at 201";
   EXPECT_EQ(watch.framesOfStage2, 2) << "the next stage began";
   ShutDown();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 #include "core/globals.h"
 #include "playfield/timeline.h"
@@ -29,16 +30,12 @@ void RunToTick(int32_t tick) {
 class Timeline : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::copy(StageTimeline[0], StageTimeline[0] + TimelineRowCount, savedRows_);
+    std::copy(std::begin(StageTimeline[0]), std::end(StageTimeline[0]), saved);
     playfield::EnterStage(1);
   }
-  // Stage 1's own rows come back for the tests after these.
-  void TearDown() override {
-    std::copy(savedRows_, savedRows_ + TimelineRowCount, StageTimeline[0]);
-  }
-
- private:
-  TimelineEntry savedRows_[TimelineRowCount];
+  // The tests write their rows over stage 1's; the stage's own come back.
+  void TearDown() override { std::copy(std::begin(saved), std::end(saved), StageTimeline[0]); }
+  TimelineEntry saved[TimelineRowCount];
 };
 
 }  // namespace
