@@ -423,8 +423,9 @@ TEST_F(WalkTest, BossCullMarginsByKindAndStage) {
 TEST_F(WalkTest, BossDispatchCellsStillEmpty) {
   // The cells wired so far; every other big-object behaviour comes with later work.
   const DispatchRow rows[] = {
-      {1, "BBB--B-"},  {2, "BBB--B-"},  {3, "BBB--B-"},  {4, "BBB--B-"},
-      {5, "BBB--B-"},  {6, "BB---B-"},  {7, "BB-----"},  {8, "BB-----"},
+      {1, "BBB-BB-"},  {2, "BBB-BB-"},  {3, "BBB-BB-"},  {4, "BBB-BB-"},
+      {5, "BBB-BB-"},  {6, "BB--BB-"},  {7, "BB--B--"},  {8, "BB--B--"},
+      {9, "----B--"},  {10, "----B--"},
       {15, "BB---B-"}, {16, "BB---B-"}, {17, "BB---B-"}, {18, "BB-----"},
       {19, "-B-----"}, {20, "-B-----"}, {21, "-BB-B--"}, {22, "-BB-B--"},
       {23, "-BB-BB-"}, {24, "--B-B--"}, {25, "--B----"},
