@@ -179,6 +179,9 @@ void UpdateActiveReenteringMissile(EnemyManager& m, GameObject* e) {
       e->posX = 400 * Px;
       e->speed = 60;
       e->posY = (Heights[e->work1] + Random() % 41 - 20) * Px;
+      // Back in heading left: still heading out as it was, it would brake
+      // 230 px beyond the right edge, where every volley is refused.
+      c = 512;
     }
   }
   // Back in: it brakes in the update it re-entered, then fires while it stands.

@@ -339,6 +339,13 @@ TEST_F(Stage2Enemies, ReenteringMissileComesBackAtItsTrackHeight) {
     EXPECT_EQ(e->speed, 59);
     EXPECT_NEAR(e->posY, heights[track] * Px, 24 * Px);
     EXPECT_NEAR(e->posX, 400 * Px, 8 * Px);
+    EXPECT_EQ(e->angle, 512) << "it comes back heading left";
+    // Left alone, it stops inside the right edge and fires its volleys.
+    const int bulletsBefore = BulletCount();
+    while (e->work0 == 1) Frame();
+    EXPECT_LT(e->posX, 320 * Px);
+    EXPECT_GT(e->posX, 0);
+    EXPECT_GT(BulletCount(), bulletsBefore) << "track " << track;
     // Never culled: it goes only once it is left of -400 px.
     int frames = 0;
     while (InList(e) && frames < 3000) {
