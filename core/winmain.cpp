@@ -72,6 +72,9 @@ int StartUp() {
 
 void ShutDown() {
   WriteBindingFiles();
+  // The stage's pictures go with all the others: a start-up after this one
+  // in the same process (tests, tools) loads its stages afresh.
+  LoadStageGraphics(0);
   InitGraph(FALSE);
   InitSoundMem(FALSE);
   DxLib_End();

@@ -55,8 +55,8 @@ bool SaveLastFramePng(const std::string& path);
 bool SoundIsPlaying(int handle);
 int SoundPlayCount(int handle);
 
-// Drops all platform state (handles, input, clock, close request) so the next
-// DxLib_Init starts fresh; handle numbers still never repeat.
+// Drops all platform state (handles, input, clock, close request, the no-draw
+// mode) so the next DxLib_Init starts fresh; handle numbers still never repeat.
 void Reset();
 
 }  // namespace platform_test

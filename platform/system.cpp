@@ -294,6 +294,7 @@ void Reset() {
   s.blendParam = 255;
   s.transSet = false;
   s.virtualMicros = 1000000;
+  s.rasterize = true;
   s.drawCalls = 0;
   s.presentedFrames = 0;
   s.closeAfterFrames = 0;

@@ -14,6 +14,7 @@
 #include "core/record_files.h"
 #include "core/replay.h"
 #include "core/state_hash.h"
+#include "platform/PlatformTest.h"
 #include "playfield/weapons.h"
 #include "tests/test_support.h"
 #include "tools/replay/replay_check.h"
@@ -211,7 +212,10 @@ namespace {
 class ReplayGames : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(replaycheck::StartHeadlessGame(false)); }
-  void TearDown() override { replaycheck::ShutDownGame(); }
+  void TearDown() override {
+    replaycheck::ShutDownGame();
+    platform_test::SetRasterize(true);  // the games here run undrawn; later tests draw
+  }
 
   // Short stages, so that a test game passes through all of them.
   static replaycheck::Options ShortStages() {

@@ -1,7 +1,9 @@
 // The scroll, the spawn clock and the timeline walk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 #include "core/globals.h"
 #include "playfield/timeline.h"
@@ -25,9 +27,17 @@ void RunToTick(int32_t tick) {
   for (int guard = 0; TimelineTick < tick && guard < 1000000; ++guard) UpdateScrollAndTimeline();
 }
 
+// The tests write their rows over stage 1's list: the real one comes back after each.
 class Timeline : public ::testing::Test {
  protected:
-  void SetUp() override { playfield::EnterStage(1); }
+  void SetUp() override {
+    std::copy(std::begin(StageTimeline[0]), std::end(StageTimeline[0]), saved_);
+    playfield::EnterStage(1);
+  }
+  void TearDown() override { std::copy(std::begin(saved_), std::end(saved_), StageTimeline[0]); }
+
+ private:
+  TimelineEntry saved_[TimelineRowCount];
 };
 
 }  // namespace
