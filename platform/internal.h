@@ -57,5 +57,7 @@ void HandleInputEvent(const SDL_Event& event);
 void ResetScriptedInput();
 
 uint64_t NowMicros();
+// The same clock, read without moving the virtual one on.
+uint64_t PeekMicros();
 
 }  // namespace platform

@@ -15,6 +15,10 @@
 //
 // Without a usable audio device the game runs silent: files that exist still
 // load into handles, which play nothing and never report playing.
+//
+// On the virtual clock (tests and tools, which run unpaced) a sound lasts its
+// length in virtual time: it reports playing until that much virtual time has
+// passed since it started, whatever the mixer's own thread has got through.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -30,11 +34,14 @@
 
 #include "platform/DxLib.h"
 #include "platform/PlatformTest.h"
+#include "platform/internal.h"
 #include "platform/sound_internal.h"
 
 namespace {
 
 enum class AudioState { Closed, Open, Failed };
+
+constexpr std::uint64_t kNever = UINT64_MAX;  // a loop, or a length not known
 
 struct Copy {
   int channel;
@@ -48,12 +55,14 @@ struct Sound {
   std::vector<unsigned char> compressed;  // the file a Mix_Music decodes from
   int buffers = 1;
   int volume = 10000;
+  std::uint64_t lengthMicros = kNever;
   std::vector<Copy> copies;  // oldest first
 };
 
 struct ChannelOwner {
   int handle = 0;
   std::uint64_t play = 0;
+  std::uint64_t endMicros = kNever;  // on the virtual clock: when the copy ends
 };
 
 AudioState Audio = AudioState::Closed;
@@ -65,6 +74,7 @@ std::map<int, std::unique_ptr<Sound>> Sounds;
 std::map<int, int> PlayCounts;  // kept after a delete, for the tests
 std::vector<ChannelOwner> Channels;
 int MusicOwner = 0;  // the handle whose track is in the mixer's music stream
+std::uint64_t MusicEndMicros = kNever;
 
 constexpr int kInitialChannels = 32;
 constexpr int kChannelGrowth = 16;
@@ -96,9 +106,24 @@ Sound* Find(int handle) {
   return it == Sounds.end() ? nullptr : it->second.get();
 }
 
+bool VirtualTime() { return platform::S().virtualClock; }
+
+// When a play started now ends on the virtual clock (kNever: ask the mixer).
+std::uint64_t EndOfPlay(const Sound& sound, int loops) {
+  if (!VirtualTime() || loops != 0 || sound.lengthMicros == kNever) return kNever;
+  return platform::PeekMicros() + sound.lengthMicros;
+}
+
+bool ChannelSounds(int channel) {
+  const ChannelOwner& owner = Channels[static_cast<size_t>(channel)];
+  if (VirtualTime() && owner.handle != 0 && owner.endMicros != kNever)
+    return platform::PeekMicros() < owner.endMicros;
+  return Mix_Playing(channel) != 0;
+}
+
 bool CopySounds(int handle, const Copy& copy) {
   const ChannelOwner& owner = Channels[static_cast<size_t>(copy.channel)];
-  return owner.handle == handle && owner.play == copy.play && Mix_Playing(copy.channel) != 0;
+  return owner.handle == handle && owner.play == copy.play && ChannelSounds(copy.channel);
 }
 
 // Drops the copies that have ended or lost their channel.
@@ -106,11 +131,15 @@ void PruneCopies(int handle, Sound& sound) {
   std::erase_if(sound.copies, [&](const Copy& c) { return !CopySounds(handle, c); });
 }
 
-bool MusicSounds(int handle) { return MusicOwner == handle && Mix_PlayingMusic() != 0; }
+bool MusicSounds(int handle) {
+  if (MusicOwner != handle) return false;
+  if (VirtualTime() && MusicEndMicros != kNever) return platform::PeekMicros() < MusicEndMicros;
+  return Mix_PlayingMusic() != 0;
+}
 
 int FreeChannel() {
   for (size_t ch = 0; ch < Channels.size(); ++ch) {
-    if (Mix_Playing(static_cast<int>(ch)) == 0) return static_cast<int>(ch);
+    if (!ChannelSounds(static_cast<int>(ch))) return static_cast<int>(ch);
   }
   const int first = static_cast<int>(Channels.size());
   const int count = Mix_AllocateChannels(first + kChannelGrowth);
@@ -181,7 +210,7 @@ bool StartCopy(int handle, Sound& sound, int loops) {
     return false;
   }
   const std::uint64_t play = NextPlay++;
-  Channels[static_cast<size_t>(channel)] = ChannelOwner{handle, play};
+  Channels[static_cast<size_t>(channel)] = ChannelOwner{handle, play, EndOfPlay(sound, loops)};
   sound.copies.push_back(Copy{channel, play});
   return true;
 }
@@ -192,7 +221,24 @@ bool StartMusic(int handle, Sound& sound, int loops) {
   Mix_VolumeMusic(platform::MixerVolumeFor(sound.volume));
   if (Mix_PlayMusic(sound.music, loops) != 0) return false;
   MusicOwner = handle;
+  MusicEndMicros = EndOfPlay(sound, loops);
   return true;
+}
+
+// How long a decoded effect lasts at the mixer's output rate.
+std::uint64_t ChunkLengthMicros(const Mix_Chunk& chunk) {
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 || channels <= 0)
+    return kNever;
+  const std::uint64_t frameBytes = static_cast<std::uint64_t>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+  if (frameBytes == 0) return kNever;
+  return chunk.alen / frameBytes * 1000000ull / static_cast<std::uint64_t>(frequency);
+}
+
+std::uint64_t MusicLengthMicros(Mix_Music* music) {
+  const double seconds = Mix_MusicDuration(music);
+  return seconds > 0 ? static_cast<std::uint64_t>(std::llround(seconds * 1e6)) : kNever;
 }
 
 }  // namespace
@@ -234,9 +280,11 @@ int LoadSoundMem(const char* fileName, int bufferNum, int) {
       if (rw == nullptr) return -1;
       sound->music = Mix_LoadMUS_RW(rw, 1);
       if (sound->music == nullptr) return -1;
+      sound->lengthMicros = MusicLengthMicros(sound->music);
     } else {
       sound->chunk = Mix_LoadWAV(fileName);
       if (sound->chunk == nullptr) return -1;
+      sound->lengthMicros = ChunkLengthMicros(*sound->chunk);
     }
   } else if (!FileExists(fileName)) {
     return -1;
@@ -270,7 +318,10 @@ int PlaySoundMem(int soundHandle, int playType, int) {
   if (!started) return -1;
   PlayCounts[soundHandle] += 1;
   if (playType == DX_PLAYTYPE_NORMAL) {
-    while (CheckSoundMem(soundHandle) == 1) SDL_Delay(1);
+    while (CheckSoundMem(soundHandle) == 1) {
+      if (VirtualTime()) platform::NowMicros();  // each read moves the virtual clock on
+      else SDL_Delay(1);
+    }
   }
   return 0;
 }
@@ -310,6 +361,7 @@ void ShutDownSound() {
   }
   Channels.clear();
   MusicOwner = 0;
+  MusicEndMicros = kNever;
   Audio = AudioState::Closed;
 }
 

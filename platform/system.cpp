@@ -27,6 +27,12 @@ uint64_t NowMicros() {
   return (SDL_GetPerformanceCounter() * 1000000ull) / SDL_GetPerformanceFrequency() + 1000000ull;
 }
 
+uint64_t PeekMicros() {
+  const State& s = S();
+  if (s.virtualClock) return s.virtualMicros;
+  return (SDL_GetPerformanceCounter() * 1000000ull) / SDL_GetPerformanceFrequency() + 1000000ull;
+}
+
 namespace {
 
 void PresentToWindow(SDL_Texture* frame) {
