@@ -55,8 +55,9 @@ bool SaveLastFramePng(const std::string& path);
 bool SoundIsPlaying(int handle);
 int SoundPlayCount(int handle);
 
-// Drops all platform state (handles, input, clock, close request, the no-draw
-// mode) so the next DxLib_Init starts fresh; handle numbers still never repeat.
+// Drops all platform state (handles, input, close request, the no-draw mode)
+// so the next DxLib_Init starts fresh; handle numbers still never repeat, and
+// the virtual clock runs on from where it stands, as a real clock would.
 void Reset();
 
 }  // namespace platform_test

@@ -299,7 +299,8 @@ void Reset() {
   s.blendMode = 0;
   s.blendParam = 255;
   s.transSet = false;
-  s.virtualMicros = 1000000;
+  // The virtual clock is never set back: the game takes its clock to be
+  // monotonic (the frame pacing keeps the end of the last frame).
   s.rasterize = true;
   s.drawCalls = 0;
   s.presentedFrames = 0;
