@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -188,9 +189,38 @@ bool ReadFile(const char* fileName, std::vector<unsigned char>& bytes) {
   return !in.bad();
 }
 
-bool FileExists(const char* fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  return static_cast<bool>(in);
+// Why the bytes of an effect file are not to be loaded, or empty when its
+// RIFF header and its chunks up to the samples fit in the file. SDL makes the
+// buffer a chunk declares before it reads it, so a few hundred bytes could
+// ask for gigabytes.
+std::string CheckWavHeader(const std::vector<unsigned char>& b) {
+  const size_t n = b.size();
+  auto u32 = [&b](size_t at) {
+    return static_cast<std::uint64_t>(b[at]) | (static_cast<std::uint64_t>(b[at + 1]) << 8) |
+           (static_cast<std::uint64_t>(b[at + 2]) << 16) | (static_cast<std::uint64_t>(b[at + 3]) << 24);
+  };
+  if (n < 12) return "shorter than a RIFF header (" + std::to_string(n) + " bytes)";
+  if (std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+    return "not a RIFF WAVE file";
+  bool format = false, samples = false;
+  for (size_t at = 12; !(format && samples);) {
+    if (n - at < 8) return format ? "cut short before its samples" : "cut short before its format";
+    const bool isFormat = std::memcmp(b.data() + at, "fmt ", 4) == 0;
+    const bool isData = std::memcmp(b.data() + at, "data", 4) == 0;
+    const std::uint64_t size = u32(at + 4);
+    const std::uint64_t left = n - at - 8;
+    if (size > left) {
+      return std::string(isFormat ? "its format" : isData ? "its sample data" : "a chunk") +
+             " declares " + std::to_string(size) + " bytes, more than the " + std::to_string(left) +
+             " left in the file";
+    }
+    if (isFormat && size < 16) return "its format is cut short";
+    format = format || isFormat;
+    samples = samples || isData;
+    at += 8 + size + (size & 1);
+    if (at > n) at = n;
+  }
+  return {};
 }
 
 bool StartCopy(int handle, Sound& sound, int loops) {
@@ -267,27 +297,45 @@ int SetCreateSoundDataType(int soundDataType) {
   return 0;
 }
 
+// A file that cannot be loaded gives -1, as a missing one does; one that
+// exists but is refused or does not decode is also named on standard error.
+// The layer reads the file itself and hands the mixer bytes in memory, so no
+// file is left open whatever the mixer makes of them.
 int LoadSoundMem(const char* fileName, int bufferNum, int) {
   if (fileName == nullptr) return -1;
   auto sound = std::make_unique<Sound>();
   sound->streamed = CreateType == DX_SOUNDDATATYPE_MEMPRESS;
   sound->buffers = std::max(bufferNum, 1);
+  std::vector<unsigned char> bytes;
+  if (!ReadFile(fileName, bytes)) return -1;
+  const std::string refused = sound->streamed ? (bytes.empty() ? "empty" : "") : CheckWavHeader(bytes);
+  if (!refused.empty() || bytes.size() > INT32_MAX) {
+    platform::SayFileRefused(fileName, refused.empty() ? "larger than 2 GB" : refused);
+    return -1;
+  }
   if (OpenAudio()) {
     if (sound->streamed) {
-      if (!ReadFile(fileName, sound->compressed) || sound->compressed.empty()) return -1;
+      sound->compressed = std::move(bytes);
       SDL_RWops* rw = SDL_RWFromConstMem(sound->compressed.data(),
                                          static_cast<int>(sound->compressed.size()));
       if (rw == nullptr) return -1;
       sound->music = Mix_LoadMUS_RW(rw, 1);
-      if (sound->music == nullptr) return -1;
+      if (sound->music == nullptr) {
+        platform::SayFileRefused(fileName, Mix_GetError());
+        return -1;
+      }
       sound->lengthMicros = MusicLengthMicros(sound->music);
     } else {
-      sound->chunk = Mix_LoadWAV(fileName);
-      if (sound->chunk == nullptr) return -1;
+      SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+      if (rw == nullptr) return -1;
+      sound->chunk = Mix_LoadWAV_RW(rw, 0);
+      SDL_RWclose(rw);
+      if (sound->chunk == nullptr) {
+        platform::SayFileRefused(fileName, Mix_GetError());
+        return -1;
+      }
       sound->lengthMicros = ChunkLengthMicros(*sound->chunk);
     }
-  } else if (!FileExists(fileName)) {
-    return -1;
   }
   const int handle = NextHandle++;
   Sounds[handle] = std::move(sound);

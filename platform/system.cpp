@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "platform/DxLib.h"
@@ -25,6 +26,11 @@ uint64_t NowMicros() {
     return s.virtualMicros;
   }
   return (SDL_GetPerformanceCounter() * 1000000ull) / SDL_GetPerformanceFrequency() + 1000000ull;
+}
+
+void SayFileRefused(const std::string& file, const std::string& why) {
+  if (!S().refusedFiles.insert(file).second) return;
+  std::fprintf(stderr, "korven: %s is not loaded: %s\n", file.c_str(), why.c_str());
 }
 
 uint64_t PeekMicros() {
@@ -307,6 +313,7 @@ void Reset() {
   s.closeAfterFrames = 0;
   s.messageBoxAnswer = IDNO;
   s.frameHook = nullptr;
+  s.refusedFiles.clear();
   s.headless = headless;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "platform/DxLib.h"
 #include "platform/PlatformTest.h"
 #include "platform/sound_internal.h"
+#include "tests/hostile_files.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
@@ -204,6 +206,66 @@ TEST_F(SoundLayerTest, UnusableHandlesDoNothingAndNeverReportPlaying) {
   EXPECT_EQ(CheckSoundMem(fresh), 0);
 }
 
+int OpenFiles() {
+  int n = 0;
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) n += e.exists() ? 1 : 0;
+  return n;
+}
+
+// An effect file's RIFF header is checked against its length before the
+// mixer sees it: a refused file loads as a missing one would, leaves no file
+// open, and is named once on standard error.
+TEST_F(SoundLayerTest, EffectsWhoseHeadersDoNotFitTheFileAreRefused) {
+  const std::vector<hostile::File> files = hostile::Files();
+  std::string listFirst = hostile::Wav(400, 400);  // a LIST chunk of odd size before the format
+  listFirst.insert(12, std::string("LIST") + std::string("\x03\0\0\0", 4) + "abc" + '\0');
+  std::string shortFormat = hostile::Wav(4, 4);
+  shortFormat[16] = 14;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* why;  // nullptr: it loads
+  };
+  const Case cases[] = {
+      {"the oversized WAV", files[2].bytes,
+       "its sample data declares 3100000000 bytes, more than the 257 left in the file"},
+      {"the truncated WAV", files[3].bytes, "its format declares 16 bytes, more than the 10 left"},
+      {"the WAV that is not RIFF", files[4].bytes, "not a RIFF WAVE file"},
+      {"an empty file", "", "shorter than a RIFF header (0 bytes)"},
+      {"no samples", hostile::Wav(0, 0).substr(0, 36), "cut short before its samples"},
+      {"a format too short", shortFormat, "its format is cut short"},
+      {"a chunk larger than the file", hostile::Wav(4, 2).replace(36, 4, "JUNK"),
+       "a chunk declares 4 bytes, more than the 2 left"},
+      {"samples exactly as long as declared", hostile::Wav(400, 400), nullptr},
+      {"other chunks first", listFirst, nullptr},
+  };
+  InitSoundMem(FALSE);
+  const int openBefore = OpenFiles();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = "data/case" + std::to_string(n++) + ".wav";
+    testsupport::WriteFile(path, c.bytes);
+    testing::internal::CaptureStderr();
+    const int handle = LoadSoundMem(path.c_str(), 3, -1);
+    const int again = LoadSoundMem(path.c_str(), 3, -1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (c.why) {
+      EXPECT_EQ(handle, -1);
+      EXPECT_EQ(again, -1);
+      EXPECT_EQ(said.rfind("korven: " + path + " is not loaded: ", 0), 0u) << said;
+      EXPECT_NE(said.find(c.why), std::string::npos) << said;
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "named once: " << said;
+    } else {
+      EXPECT_GT(handle, 0) << said;
+      EXPECT_EQ(said, "");
+      DeleteSoundMem(handle);
+      DeleteSoundMem(again);
+    }
+  }
+  EXPECT_EQ(OpenFiles(), openBefore) << "no file is left open";
+}
+
 TEST_F(SoundLayerTest, WavAndOggReportTheirEndAndLoopsKeepGoing) {
   WriteWav("data/short.wav", 0.2);
   WriteOgg("data/short.ogg", 0.2);
@@ -321,6 +383,8 @@ TEST_F(SoundLayerTest, WithoutAnAudioDeviceTheGameRunsSilent) {
   const int effect = LoadSoundMem("data/a.wav", 3, -1);
   EXPECT_GT(effect, 0) << "files that exist still load";
   EXPECT_EQ(LoadSoundMem("data/missing.wav", 3, -1), -1);
+  testsupport::WriteFile("data/oversized.wav", hostile::Files()[2].bytes);
+  EXPECT_EQ(LoadSoundMem("data/oversized.wav", 3, -1), -1) << "refused as with a device";
   EXPECT_EQ(SetVolumeSoundMem(8000, effect), 0);
   PlaySoundMem(effect, DX_PLAYTYPE_BACK, TRUE);
   EXPECT_EQ(CheckSoundMem(effect), 0);
