@@ -319,7 +319,8 @@ int LoadSoundMem(const char* fileName, int bufferNum, int) {
       SDL_RWops* rw = SDL_RWFromConstMem(sound->compressed.data(),
                                          static_cast<int>(sound->compressed.size()));
       if (rw == nullptr) return -1;
-      sound->music = Mix_LoadMUS_RW(rw, 1);
+      // The game's music is Ogg Vorbis: no other decoder sees a music file.
+      sound->music = Mix_LoadMUSType_RW(rw, MUS_OGG, 1);
       if (sound->music == nullptr) {
         platform::SayFileRefused(fileName, Mix_GetError());
         return -1;

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Korven and runs the whole test suite: the
-# optimised build, then the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# optimised build (each test in its own process, then the test binary once as
+# one process), the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the replay cross-check, and a few seconds of
+# each fuzz target (scripts/fuzz.sh; ./scripts/fuzz.sh 600 fuzzes for longer).
+# Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -11,6 +14,9 @@ echo "== build"
 "$root/scripts/build.sh" "$root/build"
 echo "== tests"
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure
+echo "== the test binary as one process"
+# Every fixture puts back what it changes: the tests also pass one after the other.
+(cd "$root/build" && ./tests/korven_tests --gtest_brief=1)
 
 echo "== sanitizer build"
 "$root/scripts/build.sh" "$root/build-asan" -DKORVEN_SANITIZE=ON
@@ -39,4 +45,6 @@ check_replay() {  # name, then the arguments of both the recording and the playb
 }
 check_replay natural                       # the stages end as the game ends them
 check_replay stages --stage-frames 2000    # every stage, cut short
+echo "== fuzz targets"
+"$root/scripts/fuzz.sh" 4
 echo "== all tests passed"
