@@ -2,6 +2,7 @@
 
 #include "core/angles.h"
 #include "core/globals.h"
+#include "core/random.h"
 #include "core/sound.h"
 #include "core/spawn.h"
 
@@ -22,7 +23,8 @@ void StartBossBody(BossManager& manager, GameObject* body, const BossBodyConstan
   BossStatus = 9;
   for (int i = 0; i < partCount; ++i) {
     const BossPartEntry& e = parts[i];
-    SpawnPart(e.kind, manager.updateList, e.dx, e.dy, 512, body, e.slot);
+    SpawnPart(e.kind, e.enemy ? manager.enemyList : manager.updateList, e.dx, e.dy, 512, body,
+              e.slot);
     body->partTable[e.slot] = static_cast<int16_t>(e.preset);
   }
   body->state = 2;
@@ -55,8 +57,8 @@ bool ActivateBossObject(GameObject* record) {
   return record->collidable == 1;
 }
 
-void StepBossEntry(GameObject* body) {
-  if (body->age % 3 == 0) body->speed -= 1;
+void StepBossEntry(GameObject* body, int32_t every) {
+  if (body->age % every == 0) body->speed -= 1;
   if (body->speed <= 0) {
     body->speed = 0;
     body->work0 = 1;
@@ -95,10 +97,12 @@ void SpawnBossSmoke(BossManager& manager, GameObject* body, int32_t partSlot, in
   SpawnExplosion(manager.debrisList, body->posX + dx * Px, body->posY + dy * Px, 0, 0, 0, 4, 0);
 }
 
-void UpdateBossBodyDeath(BossManager& manager, GameObject* body, BossBurst burst) {
+void UpdateBossBodyDeath(BossManager& manager, GameObject* body, BossBurst burst, int32_t driftX,
+                         int32_t driftY) {
   BulletCancelTimer = 20;
   BossStatus = 0;
-  body->posY += 512;
+  body->posX += driftX;
+  body->posY += driftY;
   body->collidable += 1;
   if (body->collidable == 60) {
     SpawnFlash(manager.flashList, body->posX, body->posY, 1, 256, 2, 0);  // the shock ring
@@ -118,6 +122,65 @@ void UpdateBossBodyDeath(BossManager& manager, GameObject* body, BossBurst burst
 void UpdateBossBodyWreck(GameObject* body) {
   body->state = 0;
   body->posY += 512;
+}
+
+namespace {
+
+void Stage1BossBurstOnce(BossManager& m, GameObject* body) {
+  const int32_t r1 = Random();
+  const int32_t r2 = Random();
+  SpawnExplosion(m.debrisList, body->posX + (r2 % 200 - 100) * Px,
+                 body->posY + (r1 % 200 - 100) * Px, 20, 10, 101, 0, 2);
+  const int32_t r3 = Random();
+  const int32_t r4 = Random();
+  SpawnExplosion(m.debrisList, body->posX + (r4 % 200 - 100) * Px,
+                 body->posY + (r3 % 200 - 100) * Px, 20, 10, 102, 1, 2);
+}
+
+}  // namespace
+
+void Stage1BossBurst(BossManager& manager, GameObject* body) {
+  Stage1BossBurstOnce(manager, body);
+  Stage1BossBurstOnce(manager, body);
+}
+
+void UpdateMidBossDeath(BossManager& manager, GameObject* b, int32_t cancelFrames,
+                        int32_t driftY) {
+  BulletCancelTimer = cancelFrames;
+  b->posY += driftY;
+  b->collidable += 1;
+  if (b->collidable == 60) {
+    SpawnFlash(manager.flashList, b->posX, b->posY, 1, 256, 2, 0);  // the shock ring
+    PlaySoundEffect(6);
+  }
+  if (b->collidable > 80) {
+    SpawnExplosion(manager.debrisList, b->posX, b->posY, 20, 0, 3, 0, 8);
+    MidBossBurst(manager, b);
+    b->state = 4;
+  }
+  if (b->collidable % 10 == 1) {
+    PlaySoundEffect(5);
+    MidBossBurst(manager, b);
+  }
+}
+
+void MidBossBurst(BossManager& manager, const GameObject* b) {
+  struct Spread {
+    int32_t xMod, xBase, yMod, yBase, debrisKind, centreKind;
+  };
+  static constexpr Spread Spreads[4] = {
+      {340, -170, 60, -30, 101, 0},
+      {340, -170, 60, -30, 102, 1},
+      {80, -14, 180, -90, 101, 0},
+      {80, -14, 180, -90, 102, 1},
+  };
+  for (const Spread& s : Spreads) {
+    const int32_t ry = Random();
+    const int32_t rx = Random();
+    SpawnExplosion(manager.debrisList, b->posX + (rx % s.xMod + s.xBase) * Px,
+                   b->posY + (ry % s.yMod + s.yBase) * Px, 20, 10, s.debrisKind, s.centreKind,
+                   2);
+  }
 }
 
 int32_t LiveBossPartCount(const GameObject* body) {
@@ -160,20 +223,30 @@ void FollowBossBody(GameObject* part, int32_t extraY) {
   part->posY = part->parent->posY + part->anchorY + extraY;
 }
 
+void StepBossBob(GameObject* part, int32_t upFrom, int32_t downBelow) {
+  part->work0 += part->work1;
+  if (part->work0 >= upFrom) part->work1 = -part->work1;
+  if (part->work0 < downBelow) part->work1 = -part->work1;
+}
+
 void UpdateBossPartDeath(BossManager& manager, GameObject* part) {
+  UpdateBossPartDeath(manager.debrisList, part);
+}
+
+void UpdateBossPartDeath(EntityList* debrisList, GameObject* part, int32_t cornerPx) {
   if (part->state == 4) {
     part->state = 0;
     return;
   }
   if (part->state != 3) return;
   if (HasLiveParent(part)) part->parent->partTable[part->partSlot] = 0;
-  SpawnExplosion(manager.debrisList, part->posX, part->posY, 20, 0, 3, 1, 8);
+  SpawnExplosion(debrisList, part->posX, part->posY, 20, 0, 3, 1, 8);
   part->collidable += 1;
   if (part->collidable >= 2) {
-    static constexpr int32_t Corners[4][2] = {{-24, -24}, {24, -24}, {-24, 24}, {24, 24}};
+    static constexpr int32_t Corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
     for (const auto& c : Corners) {
-      SpawnExplosion(manager.debrisList, part->posX + c[0] * Px, part->posY + c[1] * Px, 20, 10,
-                     102, 2, 2);
+      SpawnExplosion(debrisList, part->posX + c[0] * cornerPx * Px,
+                     part->posY + c[1] * cornerPx * Px, 20, 10, 102, 2, 2);
     }
     part->state = 4;
   }

@@ -17,6 +17,7 @@ struct BossPartEntry {
   int32_t kind;
   int32_t dx, dy;   // px from the body
   int32_t preset;   // PartTable value: 1 = counts as a live part, 0 = does not
+  bool enemy = false;  // an enemy riding on the body: spawned into the manager's enemyList
 };
 
 // What a stage gives its body at start-up.
@@ -72,9 +73,9 @@ void StartBossBody(BossManager& manager, GameObject* body, const BossBodyConstan
 // the record is active. Returns whether it is active now.
 bool ActivateBossObject(GameObject* record);
 
-// Entry phase (work0 0): slows by 1 every 3 frames of age; once stopped,
-// the follow phase begins (work0 1, heading 0).
-void StepBossEntry(GameObject* body);
+// Entry phase (work0 0): slows by 1 every `every` frames of age (3 unless the
+// stage says otherwise); once stopped, the follow phase begins (work0 1, heading 0).
+void StepBossEntry(GameObject* body, int32_t every = 3);
 
 // Follow phase: the speed moves by 1 every 3 frames toward dist / divisor +
 // addend (0 while a part holds the body), the heading turns by at most 8
@@ -94,12 +95,31 @@ void SpawnBossSmoke(BossManager& manager, GameObject* body, int32_t partSlot, in
                     int32_t dy);
 
 // State 3: every update cancels the bullets and keeps BossStatus at 0; the
-// wreck sinks; collidable counts the frames; shock ring at 60; at 81 the last
+// wreck moves by (driftX, driftY) (1/1024 px; it sinks unless the stage says
+// otherwise); collidable counts the frames; shock ring at 60; at 81 the last
 // explosion, the burst and state 4; sound and burst whenever counter % 10 == 1.
-void UpdateBossBodyDeath(BossManager& manager, GameObject* body, BossBurst burst);
+void UpdateBossBodyDeath(BossManager& manager, GameObject* body, BossBurst burst,
+                         int32_t driftX = 0, int32_t driftY = 512);
 
 // State 4: one update, then the manager removes the body.
 void UpdateBossBodyWreck(GameObject* body);
+
+// The burst of the stage-1 boss, which later bosses reuse: twice, two
+// explosions at random offsets within 100 px (each pair draws its y first).
+void Stage1BossBurst(BossManager& manager, GameObject* body);
+
+// --- mid-bosses ---------------------------------------------------------------------
+
+// A mid-boss's death sequence, the shape of the body's without BossStatus:
+// every update the bullets vanish for cancelFrames and the wreck drifts by
+// driftY (1/1024 px); collidable counts; shock ring at 60; at 81 the last
+// explosion, the burst and state 4; sound and burst whenever counter % 10 == 1.
+void UpdateMidBossDeath(BossManager& manager, GameObject* midBoss, int32_t cancelFrames,
+                        int32_t driftY);
+
+// The mid-bosses' burst: four explosions over a long hull, two across it and
+// two along it; each offset pair draws its y first.
+void MidBossBurst(BossManager& manager, const GameObject* midBoss);
 
 // --- the parts -------------------------------------------------------------------
 
@@ -112,9 +132,16 @@ void InitBossPart(GameObject* part, const BossPartConstants& constants);
 // The part sits on its body: position = body position + anchor (+ extra y).
 void FollowBossBody(GameObject* part, int32_t extraY = 0);
 
+// A part's bob in work0 by work1 (1/1024 px), turning back once it reaches
+// upFrom or drops below downBelow: 2048 and -2047 bob 2 px up and down.
+void StepBossBob(GameObject* part, int32_t upFrom = 2048, int32_t downBelow = -2047);
+
 // State 3 of a part: its slot cleared, explosions, state 4 after the second
-// dying update (the first when the parent rule made it dying). State 4: 0.
+// dying update (the first when the parent rule made it dying), the last with
+// four explosions at the corners (+/- cornerPx). State 4: 0. The debris list
+// form serves a part that lives in the EnemyList.
 void UpdateBossPartDeath(BossManager& manager, GameObject* part);
+void UpdateBossPartDeath(EntityList* debrisList, GameObject* part, int32_t cornerPx = 24);
 
 // The core: dies like a part and sets the body dying in every dying update;
 // in state 4 it waits until the body has reached state 4 or 0.

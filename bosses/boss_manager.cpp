@@ -57,6 +57,27 @@ void RunBossBehaviour(BossManager& m, GameObject* r) {
         default: break;
       }
       break;
+    case 3:
+      switch (r->kind) {
+        case 1: m.UpdateBossBodyStage3(r); break;
+        case 2: m.UpdateBossCoreStage3(r); break;
+        case 3: m.UpdateKind3Stage3(r); break;
+        case 4: m.UpdateKind4Stage3(r); break;
+        case 5: m.UpdateKind5Stage3(r); break;
+        default: break;
+      }
+      break;
+    case 6:
+      switch (r->kind) {
+        case 1: m.UpdateBossBodyStage6(r); break;
+        case 2: m.UpdateBossCoreStage6(r); break;
+        case 3: m.UpdateKind3Stage6(r); break;
+        case 4: m.UpdateKind4Stage6(r); break;
+        case 5: m.UpdateKind5Stage6(r); break;
+        case 6: m.UpdateKind6Stage6(r); break;
+        default: break;
+      }
+      break;
     default:
       break;
   }
@@ -73,6 +94,44 @@ void RunMidBossBehaviour(BossManager& m, GameObject* r) {
         case 18: m.UpdateKind18Stage1(r); break;
         default: break;
       }
+      break;
+    case 6:
+      switch (r->kind) {
+        case 15: m.UpdateMidBossStage6Upper(r); break;
+        case 16: m.UpdateMidBossStage6Lower(r); break;
+        case 17: m.UpdateKind17Stage6(r); break;  // the missile controller
+        default: break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// Kinds 21 to 27: the stages' large objects.
+void RunStageObjectBehaviour(BossManager& m, GameObject* r) {
+  switch (Stage) {
+    case 3:
+      switch (r->kind) {
+        case 21: m.UpdateKind21Stage3(r); break;
+        case 22: m.UpdateKind22Stage3(r); break;
+        case 23: m.UpdateKind23Stage3(r); break;
+        case 24: m.UpdateKind24Stage3(r); break;
+        case 25: m.UpdateKind25Stage3(r); break;
+        default: break;
+      }
+      break;
+    case 5:
+      switch (r->kind) {
+        case 21: m.UpdateKind21Stage5(r); break;
+        case 22: m.UpdateKind22Stage5(r); break;
+        case 23: m.UpdateKind23Stage5(r); break;
+        case 24: m.UpdateKind24Stage5(r); break;
+        default: break;
+      }
+      break;
+    case 6:
+      if (r->kind == 23) m.UpdateKind23Stage5(r);  // the stage-5 drifter
       break;
     default:
       break;
@@ -96,6 +155,7 @@ void RunBehaviour(BossManager& m, GameObject* r) {
     // 21 to 27: large stage objects (stages 2 to 7; kind 23 is one behaviour in
     // stages 5 and 6).
     case 21: case 22: case 23: case 24: case 25: case 26: case 27:
+      RunStageObjectBehaviour(m, r);
       break;
     // 30, 31, 34 item carriers; 32, 33, 35 gunships: every stage.
     case 30: case 31: case 34:

@@ -8,7 +8,6 @@
 #include "core/angles.h"
 #include "core/globals.h"
 #include "core/managers.h"
-#include "core/random.h"
 #include "core/rules.h"
 #include "core/spawn.h"
 
@@ -59,24 +58,6 @@ void Fire(BossManager& m, int32_t x, int32_t y, int32_t speed, int32_t angle, in
   SpawnBullet(m.player, m.enemyBulletList, x, y, speed, WrapAngle(angle), kind, 0, aimed);
 }
 
-// Two pairs of explosions at random offsets within 100 px; each pair draws
-// its y offset first.
-void BurstOnce(BossManager& m, GameObject* body) {
-  const int32_t r1 = Random();
-  const int32_t r2 = Random();
-  SpawnExplosion(m.debrisList, body->posX + (r2 % 200 - 100) * Px,
-                 body->posY + (r1 % 200 - 100) * Px, 20, 10, 101, 0, 2);
-  const int32_t r3 = Random();
-  const int32_t r4 = Random();
-  SpawnExplosion(m.debrisList, body->posX + (r4 % 200 - 100) * Px,
-                 body->posY + (r3 % 200 - 100) * Px, 20, 10, 102, 1, 2);
-}
-
-void Burst(BossManager& m, GameObject* body) {
-  BurstOnce(m, body);
-  BurstOnce(m, body);
-}
-
 }  // namespace
 
 void BossManager::UpdateBossBodyStage1(GameObject* body) {
@@ -101,7 +82,7 @@ void BossManager::UpdateBossBodyStage1(GameObject* body) {
       CheckBossCore(body, CoreSlot);
       break;
     case 3:
-      UpdateBossBodyDeath(*this, body, Burst);
+      UpdateBossBodyDeath(*this, body, Stage1BossBurst);
       break;
     case 4:
       UpdateBossBodyWreck(body);
@@ -196,10 +177,7 @@ void BossManager::UpdateKind4Stage1(GameObject* part) {
       break;
     case 2:
       if (ActivateBossObject(part)) {
-        // A bob of 2 px up and down, 64 frames a period.
-        part->work0 += part->work1;
-        if (part->work0 >= 2048) part->work1 = -part->work1;
-        if (part->work0 < -2047) part->work1 = -part->work1;
+        StepBossBob(part);  // 2 px up and down, 64 frames a period
         FollowBossBody(part, part->work0);
       }
       break;

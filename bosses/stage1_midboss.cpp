@@ -9,9 +9,7 @@
 #include "core/angles.h"
 #include "core/globals.h"
 #include "core/managers.h"
-#include "core/random.h"
 #include "core/rules.h"
-#include "core/sound.h"
 #include "core/spawn.h"
 #include "playfield/timeline.h"
 
@@ -61,26 +59,6 @@ void SetSubSprite(GameObject* r, int k, int32_t kind, int32_t frame, int32_t ang
 
 void ClearWork(GameObject* r) {
   r->work0 = r->work1 = r->work2 = r->work3 = r->work4 = r->work5 = r->work6 = 0;
-}
-
-// Four explosions over the hull; each offset pair draws its y first.
-void Burst(BossManager& m, const GameObject* b) {
-  struct Spread {
-    int32_t xMod, xBase, yMod, yBase, debrisKind, centreKind;
-  };
-  static constexpr Spread Spreads[4] = {
-      {340, -170, 60, -30, 101, 0},
-      {340, -170, 60, -30, 102, 1},
-      {80, -14, 180, -90, 101, 0},
-      {80, -14, 180, -90, 102, 1},
-  };
-  for (const Spread& s : Spreads) {
-    const int32_t ry = Random();
-    const int32_t rx = Random();
-    SpawnExplosion(m.debrisList, b->posX + (rx % s.xMod + s.xBase) * Px,
-                   b->posY + (ry % s.yMod + s.yBase) * Px, 20, 10, s.debrisKind, s.centreKind,
-                   2);
-  }
 }
 
 void StartMidBoss(BossManager& m, GameObject* b) {
@@ -214,26 +192,6 @@ void StepMidBossFrames(GameObject* b) {
   for (int k = 0; k < 3; ++k) b->subSpriteFrame[k] = frame;
 }
 
-void UpdateMidBossDeath(BossManager& m, GameObject* b) {
-  BulletCancelTimer = 20;
-  b->posY += 512;
-  b->collidable += 1;
-  if (b->collidable == 60) {
-    EndMidBossSection();
-    SpawnFlash(m.flashList, b->posX, b->posY, 1, 256, 2, 0);  // the shock ring
-    PlaySoundEffect(6);
-  }
-  if (b->collidable > 80) {
-    SpawnExplosion(m.debrisList, b->posX, b->posY, 20, 0, 3, 0, 8);
-    Burst(m, b);
-    b->state = 4;
-  }
-  if (b->collidable % 10 == 1) {
-    PlaySoundEffect(5);
-    Burst(m, b);
-  }
-}
-
 // Shootable, but never touches the player; pays its own value, not a part's.
 constexpr BossPartConstants Pod = {4000, {{18, 18, 0, 0}}, 99, 4000, 8, 9, {}};
 
@@ -302,7 +260,8 @@ void BossManager::UpdateMidBossStage1(GameObject* b) {
       }
       break;
     case 3:
-      UpdateMidBossDeath(*this, b);
+      UpdateMidBossDeath(*this, b, 20, 512);
+      if (b->collidable == 60) EndMidBossSection();
       break;
     case 4:
       b->state = 0;

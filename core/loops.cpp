@@ -20,12 +20,17 @@
 StageController* StageControllers[4] = {};
 FrameStepObserverFn FrameStepObserver = nullptr;
 StageEndObserverFn StageEndObserver = nullptr;
+ListWalkObserverFn ListWalkObserver = nullptr;
 int StageControllerCount = 0;
 
 namespace {
 
 inline void Observe(FrameStep step) {
   if (FrameStepObserver) FrameStepObserver(step);
+}
+
+inline void ObserveWalk(const EntityList* list) {
+  if (ListWalkObserver) ListWalkObserver(list);
 }
 
 void ResetStageState() {
@@ -150,7 +155,10 @@ void UpdateStageControllers() {
       default: break;
     }
   }
-  if (Stage >= 3 && Stage <= 7 && StageObjectManager) StageObjectManager->Update(1);
+  if (Stage >= 3 && Stage <= 7 && StageObjectManager) {
+    StageObjectManager->Update(1);
+    ObserveWalk(&StageObjectList);
+  }
 }
 
 // One stage's frames; returns when the stage is left.
@@ -163,9 +171,12 @@ void RunFrameLoop() {
       Observe(StepUpdatePlayer);
       EffectPoint = {-500 * Px, 0};
       MainBossManager.Update(0);
+      ObserveWalk(&BigEnemyList);
       GlobalEnemyManager.Update();
+      ObserveWalk(&EnemyList);
       GlobalShotManager.Update();
       GlobalEnemyBulletManager.Update();
+      ObserveWalk(&EnemyBulletList);
       GlobalDebrisManager.Update();
       GlobalItemManager.Update();
       GlobalPopupManager.Update();

@@ -42,6 +42,11 @@ enum FrameStep {
 };
 using FrameStepObserverFn = void (*)(FrameStep step);
 extern FrameStepObserverFn FrameStepObserver;
+// Called right after a manager has walked one of the object lists (the big
+// objects, the enemies, the enemy bullets, the stage objects): every record
+// then in the list has had its update of this frame. Tests watch it.
+using ListWalkObserverFn = void (*)(const EntityList* list);
+extern ListWalkObserverFn ListWalkObserver;
 // Called once when a stage's frame loop has ended, whatever ended it, before
 // its controllers are deleted (Stage already names the next stage, or 0).
 using StageEndObserverFn = void (*)();

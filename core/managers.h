@@ -38,6 +38,35 @@ struct BossManager {
   void UpdateKind16Stage1(GameObject* pod);
   void UpdateKind17Stage1(GameObject* pod);
   void UpdateKind18Stage1(GameObject* craft);
+  // Stage-5 large objects; kind 23 also in stage 6 (bosses/stage5_objects.cpp).
+  void UpdateKind21Stage5(GameObject* gunship);
+  void UpdateKind22Stage5(GameObject* carrier);
+  void UpdateKind23Stage5(GameObject* drifter);
+  void UpdateKind24Stage5(GameObject* relay);
+  // The stage-6 boss and the missile controller of its twin mid-boss
+  // section (bosses/stage6_boss.cpp).
+  void UpdateBossBodyStage6(GameObject* body);
+  void UpdateBossCoreStage6(GameObject* core);
+  void UpdateKind3Stage6(GameObject* gun);
+  void UpdateKind4Stage6(GameObject* arm);
+  void UpdateKind5Stage6(GameObject* limb);
+  void UpdateKind6Stage6(GameObject* limb);
+  void UpdateKind17Stage6(GameObject* controller);
+  // The stage-6 twin mid-bosses (bosses/stage6_midboss.cpp).
+  void UpdateMidBossStage6Upper(GameObject* twin);
+  void UpdateMidBossStage6Lower(GameObject* twin);
+  // The stage-3 land ship (bosses/stage3_landship.cpp).
+  void UpdateBossBodyStage3(GameObject* body);
+  void UpdateBossCoreStage3(GameObject* core);
+  void UpdateKind3Stage3(GameObject* turret);
+  void UpdateKind4Stage3(GameObject* gun);
+  void UpdateKind5Stage3(GameObject* gun);
+  // Stage 3's deck crates, ground units and drone (bosses/stage3_ground.cpp).
+  void UpdateKind21Stage3(GameObject* crate);
+  void UpdateKind22Stage3(GameObject* debris);
+  void UpdateKind23Stage3(GameObject* tank);
+  void UpdateKind24Stage3(GameObject* carrier);
+  void UpdateKind25Stage3(GameObject* drone);
   // Item carriers, every stage (bosses/item_carriers.cpp).
   void UpdateItemCarrier(GameObject* carrier);
   void UpdateItemCarrierKind30(GameObject* carrier);
@@ -103,6 +132,35 @@ struct EnemyManager {
   void UpdateKind26Stage1(GameObject* enemy);
   void UpdateKind27Stage1(GameObject* enemy);
   void UpdateKind28Stage1(GameObject* enemy);
+  // The enemy mid-boss of stages 3 and 4 (enemies/enemy_midboss.cpp).
+  void UpdateKind15Stage3(GameObject* enemy);
+  void UpdateKind15Stage4(GameObject* enemy);
+  // Stage-3 enemies (enemies/stage3_enemies.cpp).
+  void UpdateKind20Stage3(GameObject* enemy);
+  void UpdateKind21Stage3(GameObject* enemy);
+  void UpdateKind22Stage3(GameObject* enemy);
+  // Stage-4 enemies (enemies/stage4_enemies.cpp).
+  void UpdateKind20Stage4(GameObject* enemy);
+  void UpdateKind21Stage4(GameObject* enemy);
+  void UpdateKind22Stage4(GameObject* enemy);
+  void UpdateKind23Stage4(GameObject* enemy);
+  void UpdateKind24Stage4(GameObject* enemy);
+  // Stage-5 enemies and the stage-6 cruiser (enemies/stage5_enemies.cpp).
+  void UpdateKind20Stage5(GameObject* enemy);
+  void UpdateKind25Stage5(GameObject* enemy);
+  void UpdateKind26Stage5(GameObject* enemy);
+  void UpdateKind20Stage6(GameObject* enemy);
+  // Stage-6 enemies (enemies/stage6_enemies.cpp).
+  void UpdateKind25Stage6(GameObject* enemy);
+  void UpdateKind26Stage6(GameObject* enemy);
+  void UpdateKind27Stage6(GameObject* enemy);
+  void UpdateKind28Stage6(GameObject* enemy);
+  void UpdateKind29Stage6(GameObject* enemy);
+  void UpdateKind30Stage6(GameObject* enemy);
+  void UpdateKind31Stage6(GameObject* enemy);
+  // Stage-7 enemies (enemies/stage7_enemies.cpp).
+  void UpdateKind20Stage7(GameObject* enemy);
+  void UpdateKind22Stage7(GameObject* enemy);
 };
 
 struct EnemyBulletManager {
@@ -130,6 +188,29 @@ struct EnemyBulletManager {
   void UpdateKind8(GameObject* bullet);
   void UpdateKind45(GameObject* bullet);
   void UpdateKind46(GameObject* bullet);
+  // The stages' kinds 30 to 40 built on shared families
+  // (playfield/stage_bullets_families.cpp).
+  void UpdateKind30Stage1(GameObject* bullet);
+  void UpdateKind35Stage2(GameObject* bullet);
+  void UpdateKind36Stage2(GameObject* bullet);
+  void UpdateKind40Stage2(GameObject* bullet);
+  void UpdateKind32Stage4(GameObject* bullet);  // the trail piece of stages 2 to 6
+  void UpdateKind37Stage3(GameObject* bullet);
+  // Stages 2 and 3's own kinds (playfield/stage_bullets_stages2_3.cpp).
+  void UpdateKind30Stage2(GameObject* bullet);
+  void UpdateKind31Stage2(GameObject* bullet);
+  void UpdateKind32Stage2(GameObject* bullet);
+  void UpdateKind33Stage2(GameObject* bullet);
+  void UpdateKind34Stage2(GameObject* bullet);
+  void UpdateKind37Stage2(GameObject* bullet);
+  void UpdateKind39Stage2(GameObject* bullet);
+  void UpdateKind31Stage3(GameObject* bullet);
+  void UpdateKind32Stage3(GameObject* bullet);
+  void UpdateKind34Stage3(GameObject* bullet);
+  void UpdateKind35Stage3(GameObject* bullet);
+  void UpdateKind36Stage3(GameObject* bullet);
+  void UpdateKind39Stage3(GameObject* bullet);
+  void UpdateKind40Stage3(GameObject* bullet);
 };
 
 struct ShotManager {

@@ -62,44 +62,71 @@ void RunBehaviour(EnemyManager& m, GameObject* e) {
     case 13: m.UpdateKind13(e); break;
     case 14: m.UpdateKind14(e); break;
     case 15:  // enemy mid-boss: stages 3 and 4 (own form) only
+      if (Stage == 3) m.UpdateKind15Stage3(e);
+      else if (Stage == 4) m.UpdateKind15Stage4(e);
       break;
     // 20 to 31: each stage's own enemies; in stages 5 and 6, kinds 21 and 22
     // are robots and kinds 23 and 24 soldiers. Nothing spawns kind 21 in stage 7.
     case 20:
       if (Stage == 1) m.UpdateKind20Stage1(e);
+      else if (Stage == 3) m.UpdateKind20Stage3(e);
+      else if (Stage == 4) m.UpdateKind20Stage4(e);
+      else if (Stage == 5) m.UpdateKind20Stage5(e);
+      else if (Stage == 6) m.UpdateKind20Stage6(e);
+      else if (Stage == 7) m.UpdateKind20Stage7(e);
       break;
     case 21:
       if (Stage == 1) m.UpdateKind21Stage1(e);
+      else if (Stage == 3) m.UpdateKind21Stage3(e);
+      else if (Stage == 4) m.UpdateKind21Stage4(e);
       else if (Stage == 5) m.UpdateKind21Stage5(e);
       else if (Stage == 6) m.UpdateKind21Stage6(e);
       break;
     case 22:
-      if (Stage == 5) m.UpdateKind22Stage5(e);
+      if (Stage == 3) m.UpdateKind22Stage3(e);
+      else if (Stage == 4) m.UpdateKind22Stage4(e);
+      else if (Stage == 5) m.UpdateKind22Stage5(e);
       else if (Stage == 6) m.UpdateKind22Stage6(e);
+      else if (Stage == 7) m.UpdateKind22Stage7(e);
       break;
     case 23:
       if (Stage == 1) m.UpdateKind23Stage1(e);
+      else if (Stage == 4) m.UpdateKind23Stage4(e);
       else if (Stage == 5) m.UpdateKind23Stage5(e);
       else if (Stage == 6) m.UpdateKind23Stage6(e);
       break;
     case 24:
       if (Stage == 1) m.UpdateKind24Stage1(e);
+      else if (Stage == 4) m.UpdateKind24Stage4(e);
       else if (Stage == 5) m.UpdateKind24Stage5(e);
       else if (Stage == 6) m.UpdateKind24Stage6(e);
       break;
     case 25:
       if (Stage == 1) m.UpdateKind25Stage1(e);
+      else if (Stage == 5) m.UpdateKind25Stage5(e);
+      else if (Stage == 6) m.UpdateKind25Stage6(e);
       break;
     case 26:
       if (Stage == 1) m.UpdateKind26Stage1(e);
+      else if (Stage == 5) m.UpdateKind26Stage5(e);
+      else if (Stage == 6) m.UpdateKind26Stage6(e);
       break;
     case 27:
       if (Stage == 1) m.UpdateKind27Stage1(e);
+      else if (Stage == 6) m.UpdateKind27Stage6(e);
       break;
     case 28:
       if (Stage == 1) m.UpdateKind28Stage1(e);
+      else if (Stage == 6) m.UpdateKind28Stage6(e);
       break;
-    case 29: case 30: case 31:
+    case 29:
+      if (Stage == 6) m.UpdateKind29Stage6(e);
+      break;
+    case 30:
+      if (Stage == 6) m.UpdateKind30Stage6(e);
+      break;
+    case 31:
+      if (Stage == 6) m.UpdateKind31Stage6(e);
       break;
     default:  // 0, 16 to 19, 32 and above: no behaviour
       break;

@@ -31,9 +31,11 @@ void LoseGun(EntityList* debrisList, GameObject* e) {
   e->subSpriteAngle[0] = 576;
 }
 
-void StepThrusterFrame(GameObject* e, int32_t h, int32_t fastestExclusive, int32_t every) {
+void StepThrusterFrame(GameObject* e, int32_t h, int32_t slowestExclusive,
+                       int32_t fastestExclusive, int32_t every) {
   int32_t& frame = e->subSpriteFrame[0];
-  if (frame != 1 && h > 256 && h < 768 && e->speed > 14 && e->speed < fastestExclusive) {
+  if (frame != 1 && h > 256 && h < 768 && e->speed > slowestExclusive &&
+      e->speed < fastestExclusive) {
     frame = 1;
   }
   if (frame >= 1 && e->posX < 356 * Px) {
@@ -180,7 +182,7 @@ void CoastToStop(GameObject* e) {
 
 void StepBodyFrame(GameObject* e, int32_t h, const RobotForm& f) {
   if (f.thruster) {
-    StepThrusterFrame(e, h, 30, 4);
+    StepThrusterFrame(e, h, 14, 30, 4);
   } else if (e->age % 2 == 0) {
     e->subSpriteFrame[0] = e->subSpriteFrame[0] == 0 ? 1 : 0;
   }

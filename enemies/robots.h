@@ -25,9 +25,10 @@ void TrailGunSmoke(EntityList* debrisList, GameObject* e, BodyPoint p);
 void LoseGun(EntityList* debrisList, GameObject* e);
 
 // The thruster animation of the stage-5 and stage-6 forms: starts while the
-// record flies left inside the speed window, then steps every `every`
-// counts of work6 while left of x = 356 px.
-void StepThrusterFrame(GameObject* e, int32_t h, int32_t fastestExclusive, int32_t every);
+// record flies left inside the speed window (both ends excluded), then steps
+// every `every` counts of work6 while left of x = 356 px.
+void StepThrusterFrame(GameObject* e, int32_t h, int32_t slowestExclusive,
+                       int32_t fastestExclusive, int32_t every);
 
 // The two-frame death with the six-explosion burst at the given spacing (px).
 void UpdateRobotDeath(EntityList* debrisList, GameObject* e, int32_t spacingPx);

@@ -199,7 +199,7 @@ void UpdateActiveSoldier(EnemyManager& m, GameObject* e, const SoldierForm& f) {
 
   e->age = (e->age + 1) % 65535;
   if (f.cycleEvery != 0) {
-    StepThrusterFrame(e, h, 51, f.cycleEvery);
+    StepThrusterFrame(e, h, 14, 51, f.cycleEvery);
   } else if (e->age % 2 == 0) {
     e->subSpriteFrame[0] = e->subSpriteFrame[0] == 0 ? 1 : 0;
   }

@@ -1,7 +1,8 @@
 // What every stage's own enemies share: the start-up and activation of the
 // update frame, movement along a direction, aiming and muzzles, the
-// animation steps and the small death burst; and two families of near-copies
-// that several stages use, the homing missile and the companion pair.
+// animation steps and the small death burst; and the families of near-copies
+// that several stages use: the homing missile, the companion pair and the
+// sweeping robot.
 #pragma once
 
 #include <cstdint>
@@ -79,6 +80,29 @@ extern const HomingMissileForm HomingMissileStage4Kind23;
 
 void UpdateHomingMissile(EnemyManager& m, GameObject* e, const HomingMissileForm& f);
 
+// --- the rising-rocket group -------------------------------------------------------------
+// Rockets launched by ground units (stage 3's carrier, stage 4's tank and
+// silo): they speed up and, in stage 4, turn toward the player for their
+// first 200 updates, leaving a trail of exhaust puffs.
+
+struct RisingRocketForm {
+  int32_t boxHalf;        // both boxes: circles of this radius (px)
+  int32_t rearBoxX;       // the first box's x offset (px); the second sits at (0, 0)
+  int32_t startAngle;     // replaces the spawner's parameter
+  bool steers;            // turns toward the player until age 200 (else only speeds up)
+  int32_t turnRate[4];    // by Difficulty
+  int32_t puffX;          // the trail puff at (puffX, 0) px turned with the facing
+  bool puffFromMoved;     // the puff point from the position after the move (else before)
+  bool puffOnEvenAge;     // else every update
+  bool ridesScrollBelow;  // below the field (y 264 px and more) it moves with the scroll
+  bool missileFrames;     // the missile animation, else frames 0..3 every update
+};
+extern const RisingRocketForm RisingRocketStage3Kind20;
+extern const RisingRocketForm RisingRocketStage4Kind20;
+extern const RisingRocketForm RisingRocketStage4Kind22;
+
+void UpdateRisingRocket(EnemyManager& m, GameObject* e, const RisingRocketForm& f);
+
 // --- the companion pair -------------------------------------------------------------------
 // A lead craft that turns toward the player and trails smoke, spawning at
 // start-up a wide companion that flies straight.
@@ -100,3 +124,21 @@ extern const CompanionPairForm CompanionPairStage2;  // kinds 22 and 21
 
 void UpdateCompanionLead(EnemyManager& m, GameObject* e, const CompanionPairForm& f);
 void UpdateCompanion(EnemyManager& m, GameObject* e, const CompanionPairForm& f);
+
+// --- the sweeping robot -----------------------------------------------------------------
+// A robot counted as a mid-boss that holds a spot ahead of the player, swings
+// its gun from one side through the aim to the other while firing (or times
+// launches by the swing), then brakes and charges.
+
+struct SweepingRobotForm {
+  int32_t refusedAtMidBosses;  // state 0 at start-up with this many counted; 0 = never
+  int32_t bodyPointY;          // px; the body point is (23, this) turned with the facing
+  int32_t bodyOffsetY;         // px added to the point's y for the body sprite
+  int32_t boxOffsetY;          // px added to box 0's y offset
+  bool gunSwings;              // the sweep offset turns the gun (else it only times)
+  int32_t sweepStep;           // per update after the wind-up
+  int32_t launchKind;          // 0 = fans of bullet kind 3; else this enemy kind is launched
+};
+extern const SweepingRobotForm SweepingRobotStage5;  // kind 25
+
+void UpdateSweepingRobot(EnemyManager& m, GameObject* e, const SweepingRobotForm& f);

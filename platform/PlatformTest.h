@@ -14,8 +14,9 @@ namespace platform_test {
 void UseHeadless(bool headless);
 bool IsHeadless();
 
-// Virtual millisecond clock: GetNowCount returns it and every read advances
-// it by one millisecond, so pacing loops end at once without real waiting.
+// Virtual clock: GetNowCount and GetNowHiPerformanceCount read it, every read
+// advances it by 10 microseconds and WaitTimer by its wait, so pacing loops end
+// at once without real waiting. Sounds last their length in it.
 void UseVirtualClock(bool on);
 void AdvanceClock(int milliseconds);
 

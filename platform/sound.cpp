@@ -368,7 +368,7 @@ int PlaySoundMem(int soundHandle, int playType, int) {
   PlayCounts[soundHandle] += 1;
   if (playType == DX_PLAYTYPE_NORMAL) {
     while (CheckSoundMem(soundHandle) == 1) {
-      if (VirtualTime()) platform::NowMicros();  // each read moves the virtual clock on
+      if (VirtualTime()) WaitTimer(1);  // moves the virtual clock on
       else SDL_Delay(1);
     }
   }

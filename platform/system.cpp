@@ -21,8 +21,9 @@ State& S() {
 uint64_t NowMicros() {
   State& s = S();
   if (s.virtualClock) {
-    // Every read moves virtual time on, so that waiting loops end.
-    s.virtualMicros += 1000;
+    // Every read moves virtual time on, so that waiting loops end; by 10
+    // microseconds, so that a frame paced to 17 ms lasts 17 ms of it.
+    s.virtualMicros += 10;
     return s.virtualMicros;
   }
   return (SDL_GetPerformanceCounter() * 1000000ull) / SDL_GetPerformanceFrequency() + 1000000ull;

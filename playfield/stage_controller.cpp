@@ -58,8 +58,4 @@ void StepSceneryAnimation(SceneryObject* object, int32_t base) {
 
 // Later stages' scripts.
 void StageController::UpdateStage2() {}
-void StageController::UpdateStage3() {}
-void StageController::UpdateStage4() {}
-void StageController::UpdateStage5() {}
-void StageController::UpdateStage6() {}
 void StageController::UpdateStage7() {}

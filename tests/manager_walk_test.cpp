@@ -375,10 +375,10 @@ TEST_F(WalkTest, EnemyDispatchCellsStillEmpty) {
   const DispatchRow rows[] = {
       {1, "BBBBBBB"},  {2, "BBBBBBB"},  {3, "BBBBBBB"},  {4, "BBBBBBB"},  {5, "BBBBBBB"},
       {6, "BBBBBBB"},  {7, "BBBBBBB"},  {8, "-------"},  {9, "BBBBBBB"},  {10, "BBBBBBB"},
-      {11, "BBBBBBB"}, {12, "BBBBBBB"}, {13, "BBBBBBB"}, {14, "BBBBBBB"}, {15, "-------"},
-      {20, "B------"}, {21, "B---BB-"}, {22, "----BB-"}, {23, "B---BB-"}, {24, "B---BB-"},
-      {25, "B------"}, {26, "B------"}, {27, "B------"}, {28, "B------"}, {29, "-------"},
-      {30, "-------"}, {31, "-------"},
+      {11, "BBBBBBB"}, {12, "BBBBBBB"}, {13, "BBBBBBB"}, {14, "BBBBBBB"}, {15, "--BB---"},
+      {20, "B-BBBBB"}, {21, "B-BBBB-"}, {22, "--BBBBB"}, {23, "B--BBB-"}, {24, "B--BBB-"},
+      {25, "B---BB-"}, {26, "B---BB-"}, {27, "B----B-"}, {28, "B----B-"}, {29, "-----B-"},
+      {30, "-----B-"}, {31, "-----B-"},
   };
   ProbeEnemies = &enemies;
   for (int32_t kind = 0; kind <= 40; ++kind) {
@@ -421,12 +421,12 @@ TEST_F(WalkTest, BossCullMarginsByKindAndStage) {
 }
 
 TEST_F(WalkTest, BossDispatchCellsStillEmpty) {
-  // The stage-1 boss and mid-boss, the item carriers and the gunships are
-  // wired; every other big-object behaviour comes with later work.
+  // The cells wired so far; every other big-object behaviour comes with later work.
   const DispatchRow rows[] = {
-      {1, "B------"},  {2, "B------"},  {3, "B------"},  {4, "B------"},
-      {5, "B------"},  {6, "B------"},  {7, "B------"},  {8, "B------"},
-      {15, "B------"}, {16, "B------"}, {17, "B------"}, {18, "B------"},
+      {1, "B-B--B-"},  {2, "B-B--B-"},  {3, "B-B--B-"},  {4, "B-B--B-"},
+      {5, "B-B--B-"},  {6, "B----B-"},  {7, "B------"},  {8, "B------"},
+      {15, "B----B-"}, {16, "B----B-"}, {17, "B----B-"}, {18, "B------"},
+      {21, "--B-B--"}, {22, "--B-B--"}, {23, "--B-BB-"}, {24, "--B-B--"}, {25, "--B----"},
       {30, "BBBBBBB"}, {31, "BBBBBBB"}, {32, "BBBBBBB"}, {33, "BBBBBBB"},
       {34, "BBBBBBB"}, {35, "BBBBBBB"},
   };
@@ -512,8 +512,8 @@ TEST_F(WalkTest, BigObjectCountIsPublishedByTheMainPassOnly) {
 TEST_F(WalkTest, StageSixJumpsTheTimelineOnceBothTwinsAreGone) {
   Stage = 6;
   TimelineTick = 7000;
-  GameObject* upper = Add(BigEnemyList, 15, 0, 0, 4);
-  GameObject* lower = Add(BigEnemyList, 16, 0, 0, 4);
+  GameObject* upper = Add(BigEnemyList, 15, 0, 0, 1);  // new twins: they start up and stay
+  GameObject* lower = Add(BigEnemyList, 16, 0, 0, 1);
   bosses.Update(0);
   EXPECT_EQ(MidBossSeen, 1);
   EXPECT_EQ(MidBossActive, 8);

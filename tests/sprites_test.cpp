@@ -270,7 +270,6 @@ class SpriteLoadTest : public ::testing::Test {
     LoadCommonGraphics();
   }
   void TearDown() override {
-    LoadStageGraphics(0);  // no stage loaded, as the next test expects
     DxLib_End();
     platform_test::Reset();
   }

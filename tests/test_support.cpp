@@ -16,6 +16,7 @@
 #include "core/globals.h"
 #include "core/loops.h"
 #include "core/random.h"
+#include "core/sprites.h"
 #include "core/startup.h"
 #include "platform/DxLib.h"
 #include "platform/PlatformTest.h"
@@ -114,7 +115,12 @@ void UseHeadlessPlatform() {
   platform_test::UseHeadless(true);
   platform_test::Reset();
   platform_test::UseVirtualClock(true);
+  platform_test::SetRasterize(true);
   platform_test::SetMessageBoxAnswer(IDNO);
+  // The stage pictures an earlier test in this process loaded died with the
+  // platform's reset: the game's tables forget them, as in a new process.
+  FreeStageGraphics();
+  LoadedGraphicsStage = 0;
 }
 
 bool StartHeadless() {
@@ -142,10 +148,13 @@ void ResetPlayField() {
   RobotCount = 0;
   BigObjectCount = 0;
   BulletCancelTimer = 0;
+  SceneryState = 0;
   ScrollSpeed = 512;
   for (int32_t& t : BandTimers) t = 0;
   DeathTimer = 0;
   InvulnerableTimer = 0;
+  Shield = 0;
+  Power = 15;
   PlayFieldHalfWidth = 320;
   PlayFieldHalfHeight = 224;
   ResetGameObject(&Player);

@@ -13,7 +13,7 @@ namespace {
 
 // Stages whose rows are still to be written; each stage's own work takes its
 // number off this list and makes the stage pass.
-const std::set<int> StagesAwaitingTheirRows = {2, 3, 4, 5, 6};
+const std::set<int> StagesAwaitingTheirRows = {2, 4, 5};
 
 struct KindSet {
   std::set<int> big;    // big-object kinds
@@ -34,6 +34,9 @@ struct StageExpectation {
   int bossTime, bossTick;
   KindSet plain;
   KindSet bands[5];  // band 1..5
+  // Enemy kinds whose behaviour reads its parameter as a variant: the only
+  // values the stage may pass them, with or without a band.
+  std::vector<std::pair<int, std::set<int>>> enemyParams = {};
 };
 
 // clang-format off
@@ -61,7 +64,8 @@ const StageExpectation Expectations[] = {
     {6, 128, 99, 98, 292, 29, 10096, 10200, {{15, 288}, {16, 290}, {17, 292}}, 10185,
      80840, 10200, 80960,
      {{1, 15, 16, 17, 30, 31}, {13, 20, 21, 22, 23, 24, 25, 26, 29}},
-     {{{}, {13}}, {{}, {20, 26}}, {}, {{}, {20, 26}}, {{}, {29}}}},
+     {{{}, {13}}, {{}, {20, 26}}, {}, {{}, {20, 26}}, {{}, {29}}},
+     {{26, {511, 512}}, {25, {512}}}},
     {7, 12, 12, 97, 415, 0, 0, 0, {}, 125, 360, 140, 480,
      {{1, 24, 25, 30, 31}, {}},
      {}},
@@ -117,6 +121,11 @@ std::vector<std::string> CheckStage(const TimelineEntry* rows, const StageExpect
     }
     if (c == WarningPopupCode) continue;
     const KindSet& allowed = band ? e.bands[band - 1] : e.plain;
+    for (const auto& [kind, params] : e.enemyParams) {
+      if (k == kind + 100 && !params.count(r.param))
+        fail(at + "enemy of kind " + std::to_string(kind) + " with param " +
+             std::to_string(r.param) + " it does not take");
+    }
     if (k >= 1 && k <= 99) {
       if (!allowed.big.count(k))
         fail(at + "big object of kind " + std::to_string(k) + " not in this stage's list" +
@@ -293,6 +302,18 @@ TEST(StageTimelineCheck, CatchesBrokenRows) {
     std::vector<TimelineEntry> copy(StageTimeline[6], StageTimeline[6] + TimelineRowCount);
     f.apply(copy.data());
     EXPECT_FALSE(CheckStage(copy.data(), seven).empty()) << f.what;
+  }
+  // A variant parameter the kind does not take, with and without a band.
+  const StageExpectation& six = Expectations[5];
+  for (const int code : {126, 2126, 125}) {
+    std::vector<TimelineEntry> copy(StageTimeline[5], StageTimeline[5] + TimelineRowCount);
+    for (int i = 0; copy[i].code != 0; ++i) {
+      if (copy[i].code == code) {
+        copy[i].param = 513;
+        break;
+      }
+    }
+    EXPECT_FALSE(CheckStage(copy.data(), six).empty()) << "code " << code << " with param 513";
   }
   // A second section, its jump rules and the mid-boss rows: stage 1's shape
   // in miniature (a made-up stage with one row on each side of the jump).

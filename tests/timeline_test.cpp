@@ -27,17 +27,15 @@ void RunToTick(int32_t tick) {
   for (int guard = 0; TimelineTick < tick && guard < 1000000; ++guard) UpdateScrollAndTimeline();
 }
 
-// The tests write their rows over stage 1's list: the real one comes back after each.
 class Timeline : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::copy(std::begin(StageTimeline[0]), std::end(StageTimeline[0]), saved_);
+    std::copy(std::begin(StageTimeline[0]), std::end(StageTimeline[0]), saved);
     playfield::EnterStage(1);
   }
-  void TearDown() override { std::copy(std::begin(saved_), std::end(saved_), StageTimeline[0]); }
-
- private:
-  TimelineEntry saved_[TimelineRowCount];
+  // The tests write their rows over stage 1's; the stage's own come back.
+  void TearDown() override { std::copy(std::begin(saved), std::end(saved), StageTimeline[0]); }
+  TimelineEntry saved[TimelineRowCount];
 };
 
 }  // namespace
