@@ -306,14 +306,14 @@ void Reset() {
   s.blendMode = 0;
   s.blendParam = 255;
   s.transSet = false;
-  // The virtual clock is never set back: the game takes its clock to be
-  // monotonic (the frame pacing keeps the end of the last frame).
-  s.rasterize = true;
+  // (The virtual clock is never set back: the game takes its clock to be
+  // monotonic, the frame pacing keeps the end of the last frame.)
   s.drawCalls = 0;
   s.presentedFrames = 0;
   s.closeAfterFrames = 0;
   s.messageBoxAnswer = IDNO;
   s.frameHook = nullptr;
+  s.rasterize = true;  // a run that switched drawing off leaves it off for no one
   s.refusedFiles.clear();
   s.headless = headless;
 }

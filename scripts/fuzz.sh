@@ -28,5 +28,5 @@ for target in replay records script picture sound; do
     echo "fuzz_$target found a fault (its input is in $build/findings/)"
     exit 1
   fi
-  echo "-- fuzz_$target: $(grep -E '^#[0-9]+ +DONE' "$log" | tail -n 1)"
+  echo "-- fuzz_$target: $(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1)"
 done

@@ -14,12 +14,22 @@ echo "== build"
 "$root/scripts/build.sh" "$root/build"
 echo "== tests"
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure
-echo "== the test binary as one process"
-# Every fixture puts back what it changes: the tests also pass one after the other.
-(cd "$root/build" && ./tests/korven_tests --gtest_brief=1)
 
+# Every fixture puts back what it changes: the tests also pass one after the
+# other in one process. That run goes on beside the sanitizer build.
+(cd "$root/build" && exec ./tests/korven_tests --gtest_brief=1 >one-process.txt 2>&1) &
+one_process=$!
+trap 'kill "$one_process" 2>/dev/null || true' EXIT
 echo "== sanitizer build"
 "$root/scripts/build.sh" "$root/build-asan" -DKORVEN_SANITIZE=ON
+echo "== the test binary as one process"
+if ! wait "$one_process"; then
+  cat "$root/build/one-process.txt"
+  echo "the test binary fails as one process"
+  exit 1
+fi
+trap - EXIT
+tail -n 2 "$root/build/one-process.txt"
 echo "== tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure -LE e2e
