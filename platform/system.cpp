@@ -309,6 +309,7 @@ void Reset() {
   // (The virtual clock is never set back: the game takes its clock to be
   // monotonic, the frame pacing keeps the end of the last frame.)
   s.drawCalls = 0;
+  s.rasterize = true;
   s.presentedFrames = 0;
   s.closeAfterFrames = 0;
   s.messageBoxAnswer = IDNO;
