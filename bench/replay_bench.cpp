@@ -1,16 +1,19 @@
-// The replay checker's speed: a recorded game of every stage played back,
-// with the drawing pass rasterised by the software renderer and with it
-// counting its calls only. Reported as frames per second and as multiples
-// of real time (the game runs at most 58.8 updates per second).
+// The cost of a frame, stage by stage: each stage is played from its start
+// through its boss and tally by a pilot that holds SHOT, sweeps up and down
+// and is kept from harm, once with the drawing rasterised by the software
+// renderer and once with it only counting its calls. Reported per stage as
+// the median over the repetitions of the frame cost's p50, p99 and maximum,
+// and as multiples of real time (the game runs at most 58.8 updates a second).
 //
-//   build/korven_bench [--stage-frames=N] [--seed=N] [benchmark options]
+//   build/korven_bench [--stage-cap=N] [--draw-every=N] [--repetitions=N]
+//                      [--stages=1234567]
 //
-// Two games are recorded first, on random input of the seed: one through
-// every stage, each cut after --stage-frames frames, and one left to end
-// as the game ends it (the stages built so far, as far as the input gets).
-#include <benchmark/benchmark.h>
-
+// --draw-every=N rasterises only every N-th frame of the drawn runs (the
+// others are left undrawn and not counted): a quicker sample of the same
+// figures, which scripts/test.sh uses for its summary line.
+#include <algorithm>
 #include <chrono>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,98 +21,222 @@
 #include <thread>
 #include <vector>
 
-#include "core/replay.h"
+#include "core/globals.h"
+#include "core/loops.h"
+#include "core/random.h"
+#include "core/state_hash.h"
 #include "platform/PlatformTest.h"
 #include "tools/replay/replay_check.h"
 
 namespace {
 
 constexpr double RealTimeFramesPerSecond = 1000.0 / 17.0;
+using Clock = std::chrono::steady_clock;
 
-// A recorded game and how to play it back.
-struct Game {
-  replaycheck::Options options;
-  std::vector<uint8_t> recording;
+struct Settings {
+  int64_t stageCap = 20000;  // frames; a stage without an end yet stops here
+  int drawEvery = 1;
+  int repetitions = 3;
+  std::string stages = "1234567";
 };
 
-void PlayBack(benchmark::State& state, const Game& game, bool rasterize) {
-  platform_test::SetRasterize(rasterize);
+// One play of one stage.
+struct StageRun {
+  std::vector<double> frameMicros;  // the frames measured
+  double seconds = 0;               // all of them
+  int64_t frames = 0;               // every frame of the stage
+  uint64_t hash = 0;
+  bool ended = false;  // left for the next stage (not stopped by the cap)
+};
+
+struct Pilot {
+  const Settings* settings = nullptr;
+  int32_t stage = 0;
+  bool drawn = false;
   int64_t frames = 0;
-  uint64_t draws = 0;
-  double seconds = 0;
-  for (auto _ : state) {
-    std::memcpy(ReplayBuffer, game.recording.data(), game.recording.size());
-    const uint64_t before = platform_test::DrawCallCount();
-    const auto start = std::chrono::steady_clock::now();
-    const replaycheck::GameRun run = replaycheck::PlayReplay(game.options);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    draws += platform_test::DrawCallCount() - before;
-    frames += run.frames;
-    benchmark::DoNotOptimize(run.hash);
+  Clock::time_point frameStart;
+  bool measuring = false;
+  StageRun run;
+};
+Pilot* Current = nullptr;
+
+// Fire all the time and sweep between the top, the centre and the bottom of
+// the field, a steady climb or dive toward each in turn.
+void Steer(int64_t frame) {
+  static constexpr int32_t Heights[4] = {-150, 0, 150, 0};
+  const int32_t target = Heights[(frame / 180) % 4] * Px;
+  platform_test::SetKey(KeyBindings[KeyShot], true);
+  platform_test::SetKey(KeyBindings[KeyUp], Player.posY > target + 4 * Px);
+  platform_test::SetKey(KeyBindings[KeyDown], Player.posY < target - 4 * Px);
+}
+
+void Observe(FrameStep step) {
+  Pilot& p = *Current;
+  if (step == StepFrameStart) {
+    if (Stage != p.stage || p.frames >= p.settings->stageCap) {
+      p.run.ended = Stage != p.stage;
+      platform_test::SetKey(KeyBindings[KeyReset], true);
+      p.measuring = false;
+      return;
+    }
+    Steer(p.frames);
+    InvulnerableTimer = 2;
+    p.measuring = !p.drawn || p.frames % p.settings->drawEvery == 0;
+    platform_test::SetRasterize(p.drawn && p.measuring);
+    p.frameStart = Clock::now();
+    return;
   }
-  const double fps = seconds > 0 ? static_cast<double>(frames) / seconds : 0.0;
-  state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
-  state.counters["fps"] = fps;
-  state.counters["x_real_time"] = fps / RealTimeFramesPerSecond;
-  state.counters["draws_per_frame"] = frames ? static_cast<double>(draws) / static_cast<double>(frames) : 0.0;
+  if (step == StepEndFrame) {
+    if (p.measuring) {
+      const double us = std::chrono::duration<double, std::micro>(Clock::now() - p.frameStart).count();
+      p.run.frameMicros.push_back(us);
+      p.run.seconds += us / 1e6;
+    }
+    p.frames += 1;
+  }
 }
 
-Game Record(const replaycheck::Options& options, uint32_t seed) {
-  Game game;
-  game.options = options;
-  const replaycheck::GameRun run =
-      replaycheck::RecordGame(options, 0, 0, replaycheck::SeededRandomInput(seed));
-  game.recording.assign(ReplayBuffer, ReplayBuffer + ReplayBufferSize);
-  std::printf("recorded: %s\n", replaycheck::FormatEnd(run).c_str());
-  return game;
+StageRun PlayStage(const Settings& settings, int32_t stage, bool drawn) {
+  Pilot pilot;
+  pilot.settings = &settings;
+  pilot.stage = stage;
+  pilot.drawn = drawn;
+  Current = &pilot;
+  FrameStepObserver = Observe;
+  platform_test::ReleaseAll();
+  GameMode = 0;
+  WeaponChoice = {0, 0, 0, 0};
+  Difficulty = 1;
+  Stage = stage;
+  LastStage = 7;
+  SetUpGame();
+  // As a player who has gathered every item of the stages before.
+  Power = 120;
+  SeedRandom(static_cast<uint32_t>(stage));
+  RunStageLoop();
+  FrameStepObserver = nullptr;
+  Current = nullptr;
+  pilot.run.frames = pilot.frames;
+  pilot.run.hash = HashGameState();
+  platform_test::ReleaseAll();
+  platform_test::SetRasterize(true);
+  EndGame();
+  return pilot.run;
 }
 
-// Takes our own options out of argv before the library sees them.
-long long TakeOption(int& argc, char** argv, const char* name, long long fallback) {
+double Percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t i = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5));
+  return v[i];
+}
+
+double Median(std::vector<double> v) { return Percentile(std::move(v), 0.5); }
+
+// The figures of one stage drawn or undrawn, each the median over the repetitions.
+struct Figures {
+  double p50 = 0, p99 = 0, max = 0, realTime = 0;
+};
+
+Figures Summarise(const std::vector<StageRun>& runs) {
+  std::vector<double> p50, p99, max, realTime;
+  for (const StageRun& r : runs) {
+    p50.push_back(Percentile(r.frameMicros, 0.50));
+    p99.push_back(Percentile(r.frameMicros, 0.99));
+    max.push_back(Percentile(r.frameMicros, 1.0));
+    const double fps = r.seconds > 0 ? static_cast<double>(r.frameMicros.size()) / r.seconds : 0;
+    realTime.push_back(fps / RealTimeFramesPerSecond);
+  }
+  return {Median(p50), Median(p99), Median(max), Median(realTime)};
+}
+
+bool TakeOption(int argc, char** argv, const char* name, std::string& out) {
   const size_t n = std::strlen(name);
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], name, n) == 0 && argv[i][n] == '=') {
-      const long long v = std::atoll(argv[i] + n + 1);
-      for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-      --argc;
-      return v;
+      out = argv[i] + n + 1;
+      return true;
     }
   }
-  return fallback;
+  return false;
 }
+
+const char Usage[] =
+    "usage: korven_bench [--stage-cap=N] [--draw-every=N] [--repetitions=N] [--stages=1234567]\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Until the stages end with their bosses, each is passed after this many frames.
-  replaycheck::Options allStages;
-  allStages.stageFrames = TakeOption(argc, argv, "--stage-frames", 4000);
-  const auto seed = static_cast<uint32_t>(TakeOption(argc, argv, "--seed", 1));
-  benchmark::Initialize(&argc, argv);
+  Settings settings;
+  for (int i = 1; i < argc; ++i) {
+    const char* known[] = {"--stage-cap=", "--draw-every=", "--repetitions=", "--stages="};
+    bool ok = false;
+    for (const char* k : known) ok = ok || std::strncmp(argv[i], k, std::strlen(k)) == 0;
+    if (!ok) {
+      std::fputs(Usage, stderr);
+      return 2;
+    }
+  }
+  std::string v;
+  if (TakeOption(argc, argv, "--stage-cap", v)) settings.stageCap = std::max(1LL, std::atoll(v.c_str()));
+  if (TakeOption(argc, argv, "--draw-every", v)) settings.drawEvery = std::max(1, std::atoi(v.c_str()));
+  if (TakeOption(argc, argv, "--repetitions", v)) settings.repetitions = std::max(1, std::atoi(v.c_str()));
+  if (TakeOption(argc, argv, "--stages", v)) settings.stages = v;
 
   replaycheck::TemporaryGameFolder folder;
+  const auto startUp = Clock::now();
   if (!folder.Enter(replaycheck::DataBesideProgram()) || !replaycheck::StartHeadlessGame(true)) {
     std::fprintf(stderr, "korven_bench: the game cannot start\n");
     return 1;
   }
-  // Every stage, cut to the same length; and a game left to end on its own.
-  static const Game all = Record(allStages, seed);
-  static const Game natural = Record(replaycheck::Options{}, seed);
-  for (const auto& [name, game] : {std::pair{"AllStages", &all}, std::pair{"AsPlayed", &natural}}) {
-    const Game* g = game;
-    benchmark::RegisterBenchmark((std::string(name) + "/Rasterised").c_str(),
-                                 [g](benchmark::State& st) { PlayBack(st, *g, true); })
-        ->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark((std::string(name) + "/CountingDraws").c_str(),
-                                 [g](benchmark::State& st) { PlayBack(st, *g, false); })
-        ->Unit(benchmark::kMillisecond)->UseRealTime();
-  }
-  std::printf("%u cores\n", std::thread::hardware_concurrency());
-  benchmark::AddCustomContext("cores", std::to_string(std::thread::hardware_concurrency()));
-  benchmark::AddCustomContext("real_time_fps", "58.8");
+  const double startUpMs = std::chrono::duration<double, std::milli>(Clock::now() - startUp).count();
+  std::printf("korven_bench: %u cores, %d repetitions, every %s frame drawn, start-up %.0f ms\n",
+              std::thread::hardware_concurrency(), settings.repetitions,
+              settings.drawEvery == 1 ? "" : (std::to_string(settings.drawEvery) + "th").c_str(),
+              startUpMs);
+  std::printf("%-5s %6s | %-29s | %-29s\n", "", "", "drawn (ms)", "not drawn (ms)");
+  std::printf("%-5s %6s | %7s %7s %7s %6s | %7s %7s %7s %6s\n", "stage", "frames", "p50", "p99",
+              "max", "x real", "p50", "p99", "max", "x real");
 
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  double worstP99 = 0;
+  int32_t worstStage = 0;
+  double drawnSeconds = 0, undrawnSeconds = 0;
+  int64_t drawnFrames = 0, undrawnFrames = 0;
+  bool same = true;
+  for (char c : settings.stages) {
+    const int32_t stage = c - '0';
+    if (stage < 1 || stage > 7) continue;
+    std::vector<StageRun> drawn, undrawn;
+    for (int r = 0; r < settings.repetitions; ++r) {
+      drawn.push_back(PlayStage(settings, stage, true));
+      undrawn.push_back(PlayStage(settings, stage, false));
+      same = same && drawn.back().hash == undrawn.back().hash && drawn.back().frames == undrawn.back().frames;
+    }
+    for (const StageRun& r : drawn) {
+      drawnSeconds += r.seconds;
+      drawnFrames += static_cast<int64_t>(r.frameMicros.size());
+    }
+    for (const StageRun& r : undrawn) {
+      undrawnSeconds += r.seconds;
+      undrawnFrames += static_cast<int64_t>(r.frameMicros.size());
+    }
+    const Figures d = Summarise(drawn), u = Summarise(undrawn);
+    std::printf("%-5d %6" PRId64 " | %7.3f %7.3f %7.3f %6.0f | %7.4f %7.4f %7.3f %6.0f%s\n", stage,
+                drawn.front().frames, d.p50 / 1000, d.p99 / 1000, d.max / 1000, d.realTime,
+                u.p50 / 1000, u.p99 / 1000, u.max / 1000, u.realTime,
+                drawn.front().ended ? "" : "  (stopped at the cap)");
+    if (d.p99 > worstP99) {
+      worstP99 = d.p99;
+      worstStage = stage;
+    }
+  }
+  auto realTime = [](int64_t frames, double seconds) {
+    return seconds > 0 ? static_cast<double>(frames) / seconds / RealTimeFramesPerSecond : 0.0;
+  };
+  std::printf("bench summary: worst drawn p99 %.3f ms (stage %d), all stages drawn %.1fx real time, "
+              "not drawn %.0fx; drawn and undrawn plays %s\n",
+              worstP99 / 1000, worstStage, realTime(drawnFrames, drawnSeconds),
+              realTime(undrawnFrames, undrawnSeconds), same ? "the same" : "DIFFER");
   replaycheck::ShutDownGame();
-  return 0;
+  return same ? 0 : 1;
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ninja-build
   libsdl2-dev libsdl2-mixer-dev libvorbis-dev libogg-dev libpng-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev
   clang libclang-rt-dev llvm
   xvfb openbox wmctrl xdotool x11-utils imagemagick
 )
