@@ -25,6 +25,7 @@ using testsupport::DrawsBetween;
 
 class Ground : public ::testing::Test {
  protected:
+  testsupport::KeepGlobals<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t> kept{Stage, Difficulty, ScrollSpeed, GameMode, Score, InvulnerableTimer, StageFrame, BossStatus};
   Ground() : savedCrashCooldown(SoundCooldownFrames[32]) {}
 
   void SetUp() override {

@@ -271,6 +271,7 @@ constexpr uint32_t ShipColour = 0x8C8C9C;       // the main cannon and its wreck
 
 class StageThreeRun : public ::testing::Test {
  protected:
+  testsupport::KeepGlobals<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t> kept{GameMode, MenuPower, MenuShield, MenuRank, Difficulty, Stage, LastStage};
   void SetUp() override {
     ASSERT_TRUE(testsupport::StartHeadless());
     platform_test::CloseWindowAfterFrames(60000);  // a safety net only

@@ -14,6 +14,7 @@
 #include "core/loops.h"
 #include "core/spawn.h"
 #include "playfield/stage_controller.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ std::ostream& operator<<(std::ostream& os, const Laid& l) {
 
 class Stage3Scenery : public ::testing::Test {
  protected:
+  testsupport::KeepGlobals<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t> kept{Stage, StageFrame, ScrollSpeed, ScrollPixels, ScrollDistance, BossMusicCue, BossStatus};
   void SetUp() override {
     EmptyPlayLists(true);
     Stage = 3;
