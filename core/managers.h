@@ -188,8 +188,29 @@ struct EnemyBulletManager {
   void UpdateKind8(GameObject* bullet);
   void UpdateKind45(GameObject* bullet);
   void UpdateKind46(GameObject* bullet);
-  // The stages' kinds 30 to 40 built on shared families (playfield/stage_bullets_families.cpp).
+  // The stages' kinds 30 to 40 built on shared families
+  // (playfield/stage_bullets_families.cpp).
   void UpdateKind30Stage1(GameObject* bullet);
+  void UpdateKind35Stage2(GameObject* bullet);
+  void UpdateKind36Stage2(GameObject* bullet);
+  void UpdateKind40Stage2(GameObject* bullet);
+  void UpdateKind32Stage4(GameObject* bullet);  // the trail piece of stages 2 to 6
+  void UpdateKind37Stage3(GameObject* bullet);
+  // Stages 2 and 3's own kinds (playfield/stage_bullets_stages2_3.cpp).
+  void UpdateKind30Stage2(GameObject* bullet);
+  void UpdateKind31Stage2(GameObject* bullet);
+  void UpdateKind32Stage2(GameObject* bullet);
+  void UpdateKind33Stage2(GameObject* bullet);
+  void UpdateKind34Stage2(GameObject* bullet);
+  void UpdateKind37Stage2(GameObject* bullet);
+  void UpdateKind39Stage2(GameObject* bullet);
+  void UpdateKind31Stage3(GameObject* bullet);
+  void UpdateKind32Stage3(GameObject* bullet);
+  void UpdateKind34Stage3(GameObject* bullet);
+  void UpdateKind35Stage3(GameObject* bullet);
+  void UpdateKind36Stage3(GameObject* bullet);
+  void UpdateKind39Stage3(GameObject* bullet);
+  void UpdateKind40Stage3(GameObject* bullet);
 };
 
 struct ShotManager {

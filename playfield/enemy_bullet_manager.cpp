@@ -13,6 +13,41 @@ int32_t BulletRemovalMargin(int32_t kind, int32_t stage) {
 
 namespace {
 
+using M = EnemyBulletManager;
+using Member = void (EnemyBulletManager::*)(GameObject*);
+
+// Kinds 30 to 40 mean something else in every stage: one row per kind, one
+// column per stage 1 to 7. Null: no behaviour, such a bullet stays new where
+// it was spawned.
+constexpr Member StageKinds[11][7] = {
+    // 30
+    {&M::UpdateKind30Stage1, &M::UpdateKind30Stage2, &M::UpdateKind5, nullptr, nullptr,
+     &M::UpdateKind6, nullptr},
+    // 31
+    {nullptr, &M::UpdateKind31Stage2, &M::UpdateKind31Stage3, nullptr, nullptr, &M::UpdateKind6,
+     nullptr},
+    // 32
+    {nullptr, &M::UpdateKind32Stage2, &M::UpdateKind32Stage3, &M::UpdateKind32Stage4, nullptr,
+     nullptr, nullptr},
+    // 33
+    {nullptr, &M::UpdateKind33Stage2, nullptr, nullptr, nullptr, nullptr, nullptr},
+    // 34
+    {nullptr, &M::UpdateKind34Stage2, &M::UpdateKind34Stage3, nullptr, nullptr, nullptr, nullptr},
+    // 35
+    {nullptr, &M::UpdateKind35Stage2, &M::UpdateKind35Stage3, nullptr, nullptr, nullptr, nullptr},
+    // 36
+    {nullptr, &M::UpdateKind36Stage2, &M::UpdateKind36Stage3, nullptr, nullptr, nullptr, nullptr},
+    // 37
+    {nullptr, &M::UpdateKind37Stage2, &M::UpdateKind37Stage3, nullptr, &M::UpdateKind32Stage4,
+     &M::UpdateKind32Stage4, nullptr},
+    // 38
+    {nullptr, &M::UpdateKind32Stage4, &M::UpdateKind32Stage4, nullptr, nullptr, nullptr, nullptr},
+    // 39
+    {nullptr, &M::UpdateKind39Stage2, &M::UpdateKind39Stage3, nullptr, nullptr, nullptr, nullptr},
+    // 40
+    {nullptr, &M::UpdateKind40Stage2, &M::UpdateKind40Stage3, nullptr, nullptr, nullptr, nullptr},
+};
+
 // The behaviour of the bullet's kind (for kinds 30 to 40, of the stage). A cell
 // without a behaviour leaves the bullet in state 1 where it was spawned.
 void RunBehaviour(EnemyBulletManager& m, GameObject* b) {
@@ -33,18 +68,13 @@ void RunBehaviour(EnemyBulletManager& m, GameObject* b) {
     }
     return;
   }
+  if (kind >= 30 && kind <= 40) {
+    if (Stage < 1 || Stage > 7) return;
+    const Member member = StageKinds[kind - 30][Stage - 1];
+    if (member) (m.*member)(b);
+    return;
+  }
   switch (kind) {
-    // 30 to 40: the stages' own kinds; some stages reuse a common one.
-    case 30:
-      if (Stage == 1) m.UpdateKind30Stage1(b);
-      else if (Stage == 3) m.UpdateKind5(b);
-      else if (Stage == 6) m.UpdateKind6(b);
-      break;
-    case 31:
-      if (Stage == 6) m.UpdateKind6(b);
-      break;
-    case 32: case 33: case 34: case 35: case 36: case 37: case 38: case 39: case 40:
-      break;
     case 45: m.UpdateKind45(b); break;
     case 46: m.UpdateKind46(b); break;
     default:  // 41 to 44 and anything else: no behaviour

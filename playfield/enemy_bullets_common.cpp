@@ -34,6 +34,11 @@ void Animate(GameObject* b, int period, int first, int last) {
   }
 }
 
+void StepFrameEvery(GameObject* b, int n, int first, int last) {
+  if (b->age % n == 0) b->animFrame += 1;
+  if (b->animFrame > last) b->animFrame = first;
+}
+
 void AdvanceAge(GameObject* b) { b->age = (b->age + 1) % 65535; }
 
 void Move(GameObject* b) {
@@ -44,6 +49,20 @@ void Move(GameObject* b) {
 void SetVelocity(GameObject* b, int32_t speed) {
   b->velX = CosTable[b->angle] * speed / 100;
   b->velY = SinTable[b->angle] * speed / 100;
+}
+
+bool HasParent(const GameObject* b) { return b->parent && b->parent != &RemovedParent; }
+
+int32_t ParentPointX(const GameObject* b, int32_t dx, int32_t dy) {
+  return RotatedOffsetX(b->parent->posX, dx, dy, b->angle);
+}
+
+int32_t ParentPointY(const GameObject* b, int32_t dx, int32_t dy) {
+  return RotatedOffsetY(b->parent->posY, dx, dy, b->angle);
+}
+
+void DropTrailPiece(EnemyBulletManager& m, const GameObject* b, int32_t kind) {
+  SpawnBullet(m.player, m.enemyBulletList, b->posX, b->posY, 0, 512, kind, -2, 0);
 }
 
 void UpdateStraight(GameObject* b, const StraightKind& k) {
@@ -62,10 +81,6 @@ void UpdateStraight(GameObject* b, const StraightKind& k) {
   Move(b);
 }
 
-}  // namespace bulletsteps
-
-using namespace bulletsteps;
-
 namespace {
 
 // Kinds 4 and 8 leave fast whatever their spawn speed and brake to a stop.
@@ -79,6 +94,57 @@ void InitBraking(GameObject* b) {
 }
 
 }  // namespace
+
+void UpdateReAim(GameObject* b, const GameObject* player, int32_t kindStep) {
+  if (b->state == 1) InitBraking(b);
+  if (b->state != 2) return;
+  Animate(b, 4, 1, 4);
+  if (b->work0 <= 0) {
+    b->kind += kindStep;
+    b->angle = WrapAngle(DirectionTo(b->posX, b->posY, player->posX, player->posY));
+    b->state = 1;
+    b->work0 = 0;
+  } else {
+    b->work0 -= b->work1;
+  }
+  SetVelocity(b, b->work0);
+  Move(b);
+}
+
+void UpdateSpeedUp(GameObject* b, int32_t step, int sound) {
+  if (b->state == 1) {
+    SetBox(b, 4, 4);
+    b->work0 = 0;
+    b->hitPoints = 8;
+    CountSpawnDelay(b, sound);
+  }
+  if (b->state != 2) return;
+  Animate(b, 4, 1, 4);
+  if (b->work0 < b->speed) b->work0 += step;
+  SetVelocity(b, b->work0);
+  Move(b);
+}
+
+void UpdateBar(GameObject* b, const BarKind& k) {
+  if (b->state == 1) {
+    SetBox(b, 4, 30);
+    b->hitPoints = 8;
+    b->work6 = 10;
+    CountSpawnDelay(b, 4);
+  }
+  if (b->state != 2) return;
+  const bool hard = Difficulty >= 2;
+  SetBox(b, k.halfWidth, b->work6 * k.lengthPercent / 100);
+  b->work6 += hard ? k.growHard : k.growEasy;
+  const int32_t full = hard ? k.fullHard : k.fullEasy;
+  if (b->work6 > full) b->work6 = full;
+  Animate(b, 4, 0, 1);
+  Move(b);
+}
+
+}  // namespace bulletsteps
+
+using namespace bulletsteps;
 
 void EnemyBulletManager::UpdateVanishing(GameObject* b) {
   if (b->state == 1) {
@@ -103,36 +169,10 @@ void EnemyBulletManager::UpdateKind5(GameObject* b) { UpdateStraight(b, {5, 13, 
 void EnemyBulletManager::UpdateKind6(GameObject* b) { UpdateStraight(b, {10, 13, 4, 2, 0, 0}); }
 
 // Brakes, then turns into the speed-up kind three rows on, aimed at the player.
-void EnemyBulletManager::UpdateKind4(GameObject* b) {
-  if (b->state == 1) InitBraking(b);
-  if (b->state != 2) return;
-  Animate(b, 4, 1, 4);
-  if (b->work0 <= 0) {
-    b->kind += 3;
-    b->angle = WrapAngle(DirectionTo(b->posX, b->posY, player->posX, player->posY));
-    b->state = 1;
-    b->work0 = 0;
-  } else {
-    b->work0 -= b->work1;
-  }
-  SetVelocity(b, b->work0);
-  Move(b);
-}
+void EnemyBulletManager::UpdateKind4(GameObject* b) { UpdateReAim(b, player, 3); }
 
 // Accelerates by 100 per update up to its scaled speed.
-void EnemyBulletManager::UpdateKind7(GameObject* b) {
-  if (b->state == 1) {
-    SetBox(b, 4, 4);
-    b->work0 = 0;
-    b->hitPoints = 8;
-    CountSpawnDelay(b, 3);
-  }
-  if (b->state != 2) return;
-  Animate(b, 4, 1, 4);
-  if (b->work0 < b->speed) b->work0 += 100;
-  SetVelocity(b, b->work0);
-  Move(b);
-}
+void EnemyBulletManager::UpdateKind7(GameObject* b) { UpdateSpeedUp(b, 100, 3); }
 
 // Brakes, then turns back as the speed-up kind one row on; on HARD and INSANE
 // it bursts into four of them fanning out backwards instead.
@@ -160,22 +200,7 @@ void EnemyBulletManager::UpdateKind8(GameObject* b) {
 }
 
 // A bar that grows to its full length while it flies.
-void EnemyBulletManager::UpdateKind45(GameObject* b) {
-  if (b->state == 1) {
-    SetBox(b, 4, 30);
-    b->hitPoints = 8;
-    b->work6 = 10;
-    CountSpawnDelay(b, 4);
-  }
-  if (b->state != 2) return;
-  const bool hard = Difficulty >= 2;
-  SetBox(b, 4, b->work6 * 30 / 100);
-  b->work6 += hard ? 5 : 2;
-  const int32_t full = hard ? 150 : 125;
-  if (b->work6 > full) b->work6 = full;
-  Animate(b, 4, 0, 1);
-  Move(b);
-}
+void EnemyBulletManager::UpdateKind45(GameObject* b) { UpdateBar(b, {4, 30, 2, 5, 125, 150}); }
 
 // A laser segment running out from a fixed point of its parent, carried along
 // by it; it cannot be cancelled by the beam and goes with its parent.
@@ -196,7 +221,7 @@ void EnemyBulletManager::UpdateKind46(GameObject* b) {
   AdvanceAge(b);
   if (b->age % 3 == 0) b->animFrame += 1;
   if (b->animFrame > 0) b->animFrame = 1 + (StageFrame / 2) % 2;  // flicker
-  if (!b->parent || b->parent == &RemovedParent) {
+  if (!HasParent(b)) {
     b->state = 0;
     return;
   }

@@ -9,10 +9,100 @@
 #include "core/angles.h"
 #include "core/globals.h"
 #include "core/managers.h"
+#include "core/loops.h"
 #include "core/spawn.h"
+#include "playfield/enemy_bullets.h"
 #include "tests/big_object_field.h"
+#include "tests/test_support.h"
 
 namespace {
+
+// How a bullet's flight ended.
+enum class End { Itself, Left, Parent, NotYet };
+
+const char* Name(End e) {
+  switch (e) {
+    case End::Itself: return "itself";
+    case End::Left: return "left the screen";
+    case End::Parent: return "with its parent";
+    default: return "not yet";
+  }
+}
+
+// A play field for the stage kinds: one frame is one walk of the bullet
+// manager. The player is parked at (-240, 0) px and untouchable unless a
+// test opens it.
+class StageBullets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::ResetPlayField();
+    InvulnerableTimer = 1;  // the bullet walk alone never counts it down
+    bullets.Init(&EnemyBulletList, &DebrisList, &Player, &GlobalShotTable, &ItemList);
+  }
+  void TearDown() override { EmptyPlayLists(true); }
+
+  void Walk() {
+    bullets.Update();
+    StageFrame += 1;
+  }
+  GameObject* Fire(int32_t kind, int32_t xPx, int32_t yPx, int32_t speed, int32_t angle,
+                   int32_t delayCode = 0) {
+    GameObject* b = SpawnBullet(&Player, &EnemyBulletList, xPx * Px, yPx * Px, speed, angle, kind,
+                                delayCode, 0);
+    EXPECT_NE(b, nullptr) << "kind " << kind;
+    return b;
+  }
+  // An active record for attached bullets to ride on, facing its angle.
+  GameObject* Parent(int32_t xPx, int32_t yPx, int32_t angle) {
+    auto* p = new GameObject;
+    ResetGameObject(p);
+    p->state = 2;
+    p->posX = xPx * Px;
+    p->posY = yPx * Px;
+    p->angle = angle;
+    p->work1 = 1;
+    BigEnemyList.Append(p);
+    return p;
+  }
+  GameObject* Attach(GameObject* parent, int32_t kind, int32_t dxPx, int32_t dyPx, int32_t speed,
+                     int32_t angle) {
+    GameObject* b = SpawnAttachedBullet(&Player, &EnemyBulletList, dxPx * Px, dyPx * Px, speed,
+                                        angle, kind, 1, 0, parent);
+    EXPECT_NE(b, nullptr) << "kind " << kind;
+    return b;
+  }
+  static bool Listed(const GameObject* b) {
+    for (const GameObject* o = EnemyBulletList.head; o; o = o->next)
+      if (o == b) return true;
+    return false;
+  }
+  static std::vector<GameObject*> OfKind(int32_t kind, const GameObject* after = nullptr) {
+    std::vector<GameObject*> out;
+    for (GameObject* o = after ? after->next : EnemyBulletList.head; o; o = o->next)
+      if (o->kind == kind) out.push_back(o);
+    return out;
+  }
+  // Walks until the bullet is gone; how it went, judged from its last update:
+  // off the play field it left, a parent gone took it, else it ended itself.
+  End RunToEnd(const GameObject* b, int limit, int* updates = nullptr) {
+    GameObject last = *b;
+    for (int n = 1; n <= limit; ++n) {
+      Walk();
+      if (Listed(b)) {
+        last = *b;
+        continue;
+      }
+      if (updates) *updates = n;
+      const int32_t sx = ToScreenX(last.posX), sy = ToScreenY(last.posY);
+      if (sx < 0 || sx > 640 * Px || sy < 0 || sy > 448 * Px) return End::Left;
+      if (last.parent && last.parent->state != 2) return End::Parent;
+      return End::Itself;
+    }
+    return End::NotYet;
+  }
+
+  EnemyBulletManager bullets{};
+};
 
 // The mid-boss section with the enemy bullets in play: one frame is the boss
 // walk, then the bullet walk.
@@ -79,4 +169,377 @@ TEST_F(MidBossStream, TheStageOneForwardStreamFliesAheadAndHitsThePlayer) {
   }
   EXPECT_EQ(Player.hitPoints, 2) << "the stream reached the player";
   EXPECT_TRUE(struck) << "and it was a stream bullet that hit";
+}
+
+// --- stages 1 to 3 ---------------------------------------------------------------
+
+namespace {
+
+struct Flight {
+  int32_t stage, kind, difficulty;
+  int32_t xPx, yPx, speed, angle;
+  bool attached;     // to a parent at (x, y) facing 512, at offset (-40, 0)
+  int32_t hitPoints, halfSize;  // after the first update
+  End end;
+  int updates;  // -1: any, within 2000
+};
+
+// clang-format off
+const Flight StageOneToThreeFlights[] = {
+    // stage 1: the mid-boss's forward stream
+    {1, 30, 1, 100, 0, 4800, 512, false, 8, 5, End::Left, -1},
+    // stage 2: lob, energy ball (grows less on HARD), stop-and-go, straight balls,
+    // spiral, trail piece, rising and sinking drift, shell
+    {2, 30, 1, 100, 50, 24, 512, false, 8, 3, End::Left, -1},
+    {2, 31, 0, 150, 0, 2000, 512, true, 8, 4, End::Left, -1},
+    {2, 31, 2, 150, 0, 2000, 512, true, 8, 4, End::Left, -1},
+    {2, 33, 1, 200, -100, 800, 512, false, 8, 5, End::Left, -1},
+    {2, 34, 1, 200, 100, 800, 512, false, 8, 5, End::Left, -1},
+    {2, 35, 1, 200, 0, 1600, 512, false, 8, 11, End::Left, -1},
+    {2, 36, 1, 200, 0, 1600, 512, false, 8, 20, End::Left, -1},
+    {2, 37, 1, 200, 0, 1200, 512, false, 8, 5, End::Left, -1},
+    {2, 38, 1, 0, 0, 0, 512, false, 0, 5, End::Itself, 6},
+    {2, 39, 1, 200, 0, 24, 512, false, 8, 3, End::Left, -1},
+    {2, 39, 1, 200, 0, -24, 512, false, 8, 3, End::Left, -1},
+    {2, 40, 1, 200, 0, 1600, 512, false, 8, 7, End::Left, -1},
+    // stage 3: the land ship's sight glow and line, heavy beam and its run,
+    // stopping shells, rising shell, homing shot, trail piece
+    {3, 31, 1, 100, 0, 16000, 512, true, 0, 5, End::Left, -1},
+    {3, 39, 1, 100, 0, 16000, 512, true, 0, 5, End::Left, -1},
+    {3, 32, 1, 100, 0, 16000, 512, true, 8, 80, End::Left, -1},
+    {3, 40, 1, 100, 0, 16000, 512, true, 8, 80, End::Left, -1},
+    {3, 34, 1, 250, 0, 800, 512, false, 8, 4, End::Itself, -1},
+    {3, 35, 3, 250, 0, 800, 512, false, 8, 4, End::Itself, -1},
+    {3, 36, 1, 0, 100, 800, 768, false, 8, 4, End::Itself, -1},
+    {3, 37, 1, 200, -100, 3000, 512, false, 8, 5, End::Left, -1},
+    {3, 38, 1, 0, 0, 0, 512, false, 0, 5, End::Itself, 6},
+};
+// clang-format on
+
+}  // namespace
+
+TEST_F(StageBullets, EveryKindOfStagesOneToThreeGoesLiveAtOnceAndFliesToItsEnd) {
+  for (const Flight& f : StageOneToThreeFlights) {
+    SCOPED_TRACE(testing::Message() << "stage " << f.stage << " kind " << f.kind << " difficulty "
+                                    << f.difficulty << " speed " << f.speed);
+    Stage = f.stage;
+    Difficulty = f.difficulty;
+    GameObject* b = f.attached ? Attach(Parent(f.xPx, f.yPx, 512), f.kind, -40, 0, f.speed, f.angle)
+                               : Fire(f.kind, f.xPx, f.yPx, f.speed, f.angle);
+    ASSERT_NE(b, nullptr);
+    Walk();
+    ASSERT_TRUE(Listed(b));
+    EXPECT_EQ(b->state, 2);
+    EXPECT_EQ(b->hitPoints, f.hitPoints);
+    EXPECT_EQ(b->hitHalfWidth[0], f.halfSize);
+    int updates = 0;
+    EXPECT_STREQ(Name(RunToEnd(b, 2000, &updates)), Name(f.end));
+    if (f.updates > 0) {
+      EXPECT_EQ(updates + 1, f.updates);
+    }
+    EmptyPlayLists(true);
+  }
+}
+
+TEST_F(StageBullets, StopAndGoShotsFlyStandAndTurnBySixPhases) {
+  Stage = 2;
+  struct Case {
+    int32_t kind, yPx;
+  } cases[] = {{33, -100}, {33, 100}, {34, -100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " at y " << c.yPx);
+    GameObject* b = Fire(c.kind, 200, c.yPx, 800, 512);
+    // Runs of updates that fly (with their course) or stand.
+    struct Run {
+      bool flying;
+      int32_t course;
+      int updates;
+    };
+    std::vector<Run> runs;
+    for (int n = 0; n < 100; ++n) {
+      const int32_t x = b->posX, y = b->posY;
+      const int32_t aim = DirectionTo(x, y, Player.posX, Player.posY);
+      Walk();
+      const bool flying = b->posX != x || b->posY != y;
+      if (flying && c.kind == 34 && !runs.empty() && !runs.back().flying) {
+        EXPECT_EQ(b->angle, aim) << "a new course at the player";
+      }
+      if (runs.empty() || runs.back().flying != flying)
+        runs.push_back({flying, b->angle, 0});
+      runs.back().updates += 1;
+      if (flying) {
+        // 800 unscaled is 8 a step: 1 px an update along the course.
+        EXPECT_NEAR(std::abs(b->posX - x) + std::abs(b->posY - y), Px, Px / 2);
+      }
+    }
+    ASSERT_EQ(runs.size(), 7u);
+    const int lengths[7] = {12, 13, 13, 13, 13, 13, 100 - 77};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(runs[i].updates, lengths[i]) << "run " << i;
+    if (c.kind == 33) {
+      // Back toward the player's side: down when the player is below, up when
+      // above; straight left from the seventh phase.
+      const int32_t back = c.yPx < 0 ? 320 : 704;
+      EXPECT_EQ(runs[0].course, 512);
+      EXPECT_EQ(runs[2].course, back);
+      EXPECT_EQ(runs[4].course, back);
+      EXPECT_EQ(runs[6].course, 512);
+    }
+    EmptyPlayLists(true);
+  }
+}
+
+TEST_F(StageBullets, TheEnergyBallGrowsAtItsParentThenFliesOrGoesWhenTheParentTurns) {
+  Stage = 2;
+  struct Case {
+    int32_t difficulty;
+    int growUpdates, fullScale;
+  } cases[] = {{0, 47, 150}, {1, 47, 150}, {2, 30, 100}, {3, 30, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty);
+    Difficulty = c.difficulty;
+    GameObject* parent = Parent(150, 20, 512);
+    GameObject* ball = Attach(parent, 31, -40, 0, 2000, 512);
+    int grown = -1;
+    for (int n = 1; n <= c.growUpdates + 24; ++n) {
+      parent->posY += Px;  // the ball rides along
+      Walk();
+      ASSERT_EQ(ball->posX, parent->posX - 40 * Px) << "update " << n;
+      ASSERT_EQ(ball->posY, parent->posY);
+      if (grown < 0 && ball->work6 == c.fullScale) grown = n;
+    }
+    EXPECT_EQ(grown, c.growUpdates);
+    EXPECT_EQ(ball->hitHalfWidth[0], c.fullScale * 40 / 100);
+    EXPECT_NE(ball->subSpriteKind[0], 0) << "the beam cannot cancel it";
+    // Let go after 25 updates at full size: it flies on by its spawn velocity.
+    const int32_t x = ball->posX;
+    Walk();
+    EXPECT_EQ(ball->posX, x + ball->velX);
+    EXPECT_LT(ball->velX, 0);
+    EmptyPlayLists(true);
+  }
+
+  // Held, it goes as soon as its parent turns away from 512.
+  GameObject* parent = Parent(150, 20, 512);
+  GameObject* ball = Attach(parent, 31, -40, 0, 2000, 512);
+  for (int n = 0; n < 10; ++n) Walk();
+  parent->angle = 500;
+  EXPECT_STREQ(Name(RunToEnd(ball, 1)), Name(End::Itself));
+}
+
+TEST_F(StageBullets, TheLaserLineChargesTurningIntoLineThenHitsAlongItsWholeLength) {
+  Stage = 2;
+  GameObject* parent = Parent(250, 0, 512);
+  GameObject* line = Attach(parent, 32, -30, 0, 0, 512);
+  Walk();
+  EXPECT_EQ(line->angle, 136) << "turns in from 128";
+  EXPECT_EQ(line->hitHalfWidth[0], 1) << "only a 1 px box while it charges";
+  int inLine = -1, firing = -1;
+  for (int n = 2; n <= 200 && firing < 0; ++n) {
+    Walk();
+    if (inLine < 0 && line->angle == 512) inLine = n;
+    if (line->hitHalfWidth[0] == 10000) firing = n;
+  }
+  EXPECT_EQ(inLine, 48) << "48 turns of 8 from 128";
+  EXPECT_EQ(firing, inLine + 51) << "50 updates in line, then it fires";
+  EXPECT_EQ(line->posX, parent->posX - 30 * Px);
+
+  // The whole field to its left within 4 px of its height is hit; beside it not.
+  InvulnerableTimer = 0;
+  Player.posX = -300 * Px;
+  Player.posY = 5 * Px;
+  Walk();
+  EXPECT_EQ(Player.hitPoints, 3);
+  Player.posY = 4 * Px;
+  Walk();
+  EXPECT_EQ(Player.hitPoints, 2) << "560 px away, on the line";
+  EXPECT_TRUE(Listed(line)) << "it stays after a hit";
+
+  // It goes when the parent stops firing (work1 0) or turns away.
+  parent->work1 = 0;
+  EXPECT_STREQ(Name(RunToEnd(line, 1)), Name(End::Itself));
+  parent->work1 = 1;
+  GameObject* second = Attach(parent, 32, -30, 0, 0, 512);
+  Walk();
+  parent->angle = 513;
+  EXPECT_STREQ(Name(RunToEnd(second, 1)), Name(End::Itself));
+}
+
+TEST_F(StageBullets, TheLandShipsSightAndHeavyBeamRideItsTurretAndRunOutAlongItsAim) {
+  Stage = 3;
+  GameObject* turret = Parent(150, 40, 540);
+  GameObject* sight = Attach(turret, 31, 0, 0, 16000, 512);
+  GameObject* beam = Attach(turret, 32, 0, 0, 16000, 512);
+  InvulnerableTimer = 0;
+  for (int n = 1; n <= 8; ++n) {
+    const bool evenFrame = StageFrame % 2 == 0;
+    Walk();
+    EXPECT_EQ(sight->angle, 540) << "turned with the turret";
+    EXPECT_EQ(SceneryState, n) << "the beam counts its updates at the muzzle";
+    EXPECT_EQ(beam->animFrame == 0, n <= 6 || evenFrame)
+        << "its glow shows from the seventh, never on even frames";
+    if (n < 5) {
+      EXPECT_EQ(sight->kind, 31);
+      EXPECT_EQ(sight->posX, RotatedOffsetX(turret->posX, -85, 0, 540));
+    }
+  }
+  EXPECT_EQ(sight->kind, 39);
+  EXPECT_EQ(beam->kind, 40);
+  EXPECT_EQ(beam->posX, RotatedOffsetX(turret->posX, -175, 0, 540));
+
+  // Both run out along the aim, the beam striking with its 80 px box.
+  Player.posX = beam->posX;
+  Player.posY = beam->posY;
+  const int32_t sightX = sight->posX;
+  Walk();
+  EXPECT_LT(sight->posX, sightX - 19 * Px);
+  EXPECT_EQ(sight->posX, RotatedOffsetX(turret->posX, -25, 0, 540) + sight->velX * sight->work1);
+  EXPECT_EQ(Player.hitPoints, 2) << "struck by the heavy beam";
+  EmptyPlayLists(true);
+
+  // The sight never hurts, wherever it is.
+  turret = Parent(150, 40, 512);
+  sight = Attach(turret, 31, 0, 0, 16000, 512);
+  for (int n = 0; n < 12; ++n) {
+    InvulnerableTimer = 0;
+    Player.posX = sight->posX + (sight->kind == 39 ? sight->velX : 0);
+    Player.posY = sight->posY;
+    Walk();
+  }
+  EXPECT_EQ(Player.hitPoints, 2);
+  EXPECT_EQ(InvulnerableTimer, 0) << "never struck";
+}
+
+TEST_F(StageBullets, StoppingShellsBurstIntoTheirRings) {
+  Stage = 3;
+  struct Case {
+    int32_t kind, yPx, angle;
+    int32_t ringKind;
+    std::vector<int32_t> ring;  // angles in the order fired
+  } cases[] = {
+      {34, 0, 512, 3, {576, 704, 832, 960, 64, 192, 320, 448}},
+      {35, 0, 512, 14, {640, 512, 896, 768, 128, 0, 384, 256}},
+      // The rising shell: straight up, off the axes, and not quite up.
+      {36, 150, 767, 37, {0, 128, 256, 384, 512, 640, 768, 896}},
+      {36, 150, 772, 37, {64, 192, 320, 448, 576, 704, 832, 960}},
+      {36, 150, 700, 37, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " at angle " << c.angle);
+    GameObject* shell = Fire(c.kind, 200, c.yPx, 800, c.angle);
+    std::vector<int32_t> ring;
+    int32_t stoppedAtY = 0;
+    int sinceStop = -1;
+    for (int n = 0; n < 300 && Listed(shell); ++n) {
+      const int32_t y = shell->posY;
+      const GameObject* last = EnemyBulletList.tail;
+      Walk();
+      if (!Listed(shell)) break;
+      if (sinceStop < 0 && shell->work0 == 0) {
+        sinceStop = 0;
+        stoppedAtY = shell->posY;
+      } else if (sinceStop >= 0) {
+        ++sinceStop;
+        EXPECT_EQ(shell->posY, y) << "stands once stopped";
+      }
+      for (const GameObject* r : OfKind(c.ringKind, last)) {
+        ring.push_back(r->angle);
+        EXPECT_EQ(r->state, 2) << "the ring flies from its first walk";
+      }
+    }
+    EXPECT_FALSE(Listed(shell)) << "gone once its frames run out";
+    EXPECT_GT(sinceStop, 0);
+    EXPECT_EQ(ring, c.ring);
+    if (c.kind == 36) {
+      EXPECT_LE(stoppedAtY, -120 * Px) << "stops high";
+      EXPECT_GT(stoppedAtY, -224 * Px) << "still on the screen";
+    }
+    EmptyPlayLists(true);
+  }
+}
+
+TEST_F(StageBullets, SpiralAndHomingShotsSteerAndLeaveAHarmlessTrail) {
+  // The stage-2 spiral: 1 px an update at speed 800 (NORMAL), a turn of 12
+  // after every 12 px, each fourth turn smaller by one.
+  Stage = 2;
+  GameObject* spiral = Fire(37, 200, 0, 800, 512);
+  std::vector<int32_t> turns;
+  for (int n = 1; n <= 200; ++n) {
+    const int32_t angle = spiral->angle;
+    Walk();
+    if (spiral->angle != angle) turns.push_back(WrapAngle(angle - spiral->angle));
+    if (n == 13) {
+      EXPECT_TRUE(turns.empty()) << "13 px before the first turn";
+    }
+  }
+  ASSERT_GE(turns.size(), 9u);
+  EXPECT_EQ(std::vector<int32_t>(turns.begin(), turns.begin() + 9),
+            (std::vector<int32_t>{12, 12, 12, 12, 11, 11, 11, 11, 10}));
+  const std::vector<GameObject*> trail = OfKind(38);
+  ASSERT_EQ(trail.size(), 5u) << "a piece an update, each gone in its sixth";
+  for (const GameObject* t : trail) EXPECT_EQ(t->hitPoints, 0);
+  EmptyPlayLists(true);
+
+  // The stage-3 homing shot: slows to a stop, aims, then speeds up turning
+  // toward the player by at most 10 an update while below 6000.
+  Stage = 3;
+  GameObject* homing = Fire(37, 200, -100, 2000, 512);
+  for (int n = 1; n <= 20; ++n) {
+    Walk();
+    ASSERT_EQ(homing->speed, n < 20 ? 2000 - 100 * n : 0);
+  }
+  EXPECT_EQ(homing->angle, DirectionTo(homing->posX, homing->posY, Player.posX, Player.posY));
+  EXPECT_TRUE(OfKind(38).empty()) << "no trail while it slows";
+  Player.posY = 200 * Px;  // the player dodges: the shot comes round
+  for (int n = 0; n < 60; ++n) {
+    const int32_t angle = homing->angle;
+    const int32_t aim = DirectionTo(homing->posX, homing->posY, Player.posX, Player.posY);
+    Walk();
+    const int32_t turned = AngleDifference(homing->angle, angle);
+    ASSERT_LE(std::abs(turned), 10);
+    if (std::abs(AngleDifference(aim, angle)) > 10) {
+      ASSERT_EQ(std::abs(turned), 10) << "turns its fastest toward the player";
+    }
+  }
+  EXPECT_EQ(homing->speed, 60 * 75);
+  EXPECT_EQ(OfKind(38).size(), 5u);
+
+  // The player sitting on the trail is not hurt by it.
+  InvulnerableTimer = 0;
+  const GameObject* piece = OfKind(38).back();
+  Player.posX = piece->posX;
+  Player.posY = piece->posY;
+  homing->posX = homing->posY = 300 * Px;  // the shot itself far away
+  Walk();
+  EXPECT_EQ(Player.hitPoints, 3);
+}
+
+TEST_F(StageBullets, LobsArcAndDriftsRiseOrSinkWhileTheyDriftLeft) {
+  Stage = 2;
+  // Speed argument 24: 3 px a frame to the left; up at 7.5 px a frame at first,
+  // 1/8 px a frame less every update: at the top after 60 updates.
+  GameObject* lob = Fire(30, 200, 50, 24, 300);
+  int32_t topY = lob->posY, topAt = 0;
+  for (int n = 1; n <= 80; ++n) {
+    const int32_t x = lob->posX;
+    Walk();
+    ASSERT_EQ(lob->posX - x, -127 * 24) << "the spawn angle plays no part";
+    if (lob->posY < topY) {
+      topY = lob->posY;
+      topAt = n;
+    }
+  }
+  EXPECT_EQ(topAt, 59);
+  EXPECT_EQ(topY, 50 * Px - 127 * (59 * 60 / 2)) << "up by 59 + 58 + ... + 1 steps of 127";
+  EmptyPlayLists(true);
+
+  // A pair of opposite speed arguments: one rises, one sinks, at 3 px a frame,
+  // both pulled left faster and faster.
+  GameObject* up = Fire(39, 200, 0, 24, 512);
+  GameObject* down = Fire(39, 200, 0, -24, 512);
+  for (int n = 1; n <= 30; ++n) {
+    Walk();
+    ASSERT_EQ(up->posY, -n * 127 * 24);
+    ASSERT_EQ(down->posY, n * 127 * 24);
+    ASSERT_EQ(up->posX, 200 * Px - 127 * n * (n + 1) / 2);
+  }
 }

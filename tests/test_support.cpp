@@ -69,6 +69,7 @@ void ResetPlayField() {
   RobotCount = 0;
   BigObjectCount = 0;
   BulletCancelTimer = 0;
+  SceneryState = 0;
   ScrollSpeed = 512;
   for (int32_t& t : BandTimers) t = 0;
   DeathTimer = 0;
