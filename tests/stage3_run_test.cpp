@@ -95,8 +95,9 @@ const GameObject* Find(const EntityList& list, int32_t kind) {
   return nullptr;
 }
 
+// The carried-debris run keeps no pictures.
 void Want(RunLog& log, const std::string& name, int frame) {
-  if (!log.wanted.count(name)) log.wanted[name] = frame;
+  if (!log.leaveDebris && !log.wanted.count(name)) log.wanted[name] = frame;
 }
 
 bool Drawing(const RunLog& log, int frame) {
@@ -221,7 +222,7 @@ void Observe(FrameStep step) {
 RunLog PlayStageThree(bool leaveDebris) {
   RunLog log;
   log.leaveDebris = leaveDebris;
-  log.wanted["deck"] = 500;
+  Want(log, "deck", 500);
   Log = &log;
   FrameStepObserver = Observe;
   platform_test::SetKey(KeyBindings[KeyReset], false);
