@@ -94,6 +94,25 @@ int FirstHeldKey() {
   return 0;
 }
 
+void SetDefaultKeyBindings() {
+  KeyBindings[KeyLeft] = 30;    // A
+  KeyBindings[KeyRight] = 32;   // D
+  KeyBindings[KeyUp] = 17;      // W
+  KeyBindings[KeyDown] = 31;    // S
+  KeyBindings[KeyShot] = 44;    // Z
+  KeyBindings[KeyCharge] = 45;  // X
+  KeyBindings[KeyReset] = 19;   // R
+}
+
+void SetDefaultPadBindings() {
+  PadBindings[KeyDown] = 0;
+  PadBindings[KeyLeft] = 1;
+  PadBindings[KeyRight] = 2;
+  PadBindings[KeyUp] = 3;
+  PadBindings[KeyShot] = 4;    // button 1
+  PadBindings[KeyCharge] = 6;  // button 3
+}
+
 void ReleaseMenuLatches(int flags) {
   if (!(flags & ActionShot)) MenuLatches.shot = 0;
   if (!(flags & ActionUp)) MenuLatches.up = 0;

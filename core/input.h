@@ -19,6 +19,12 @@ int FirstHeldKey();
 bool KeyHeld(int32_t code);
 bool PadHeld(int32_t bit);
 
+// The built-in bindings, also what the configuration screens' DEFAULT row
+// restores: the A, D, W, S keys for LEFT, RIGHT, UP, DOWN, Z for SHOT, X for
+// CHARGE, R for RESET; the pad's own direction bits and buttons 1 and 3.
+void SetDefaultKeyBindings();
+void SetDefaultPadBindings();
+
 // Menu latches: clears each latch whose action is not held in `flags`.
 void ReleaseMenuLatches(int flags);
 // Sets every latch from one sample (start-up).

@@ -868,11 +868,11 @@ void SharedStageCuts(Builder& b) {
 void FrontEnd(Builder& b) {
   b.Use("data/titleback.bmp", -1);
   b.Front(0, 0, 320, 22, Art::Label, 0x203060, "SHOT: SELECT");
-  b.Front(0, 23, 410, 65, Art::Panel, 0x1A1A40, "KORVEN");
+  b.Front(0, 23, 410, 65, Art::TitleStrip, 0x1A1A40, "KORVEN");
 
-  b.Sheet("data/logo/brivel.bmp", 640, 480, Art::Backdrop640, 0x102040, "BRIVEL");
-  b.Sheet("data/logo/tivo.bmp", 640, 480, Art::Backdrop640, 0x401020, "TIVO");
-  b.Sheet("data/logo/lombe.bmp", 640, 480, Art::Backdrop640, 0x104020, "LOMBE");
+  b.Sheet("data/logo/brivel.bmp", 640, 480, Art::Logo, 0x3C78FF, "BRIVEL");
+  b.Sheet("data/logo/tivo.bmp", 640, 480, Art::Logo, 0xE04060, "TIVO");
+  b.Sheet("data/logo/lombe.bmp", 640, 480, Art::Logo, 0x40C070, "LOMBE");
   b.Sheet("data/demo_bg3.bmp", 640, 480, Art::Backdrop640, 0x183050, nullptr);
   b.Sheet("data/tetlebg.bmp", 640, 480, Art::Backdrop640, 0x101838, nullptr);
   b.Sheet("data/tetlebg2.bmp", 640, 480, Art::Backdrop640, 0x283870, "");
@@ -884,27 +884,29 @@ void FrontEnd(Builder& b) {
   b.Front(0, 0, 640, 120, Art::FarTile, 0x406080, nullptr);
   b.Front(0, 120, 640, 120, Art::NearTile, 0x305030, nullptr);
   b.Use("data/demo_bg2.bmp", -1);
-  for (int i = 0; i < 5; ++i) b.Front(240 * i, 0, 240, 480, Art::Sky, 0x6090C0, nullptr, i);
+  for (int i = 0; i < 5; ++i) b.Front(240 * i, 0, 240, 480, Art::DemoStation, 0x505868, nullptr, i);
 
   b.Use("data/demo_chr.bmp", -1);
-  for (int i = 0; i < 3; ++i) b.Front(1, 256 + 34 * i, 240, 33, Art::NearTile, 0x405040, nullptr, i);
-  for (int i = 0; i < 4; ++i) b.Front(1 + 123 * i, 1, 122, 129, Art::PlayerBody, kPlayerBlue, nullptr, i);
-  b.Front(242, 256, 249, 53, Art::Craft, kEnemyRed, nullptr);
-  b.Front(242, 310, 249, 53, Art::Craft, kEnemyOrange, nullptr, 1);
-  b.Front(242, 364, 249, 64, Art::Craft, kEnemyRed, nullptr, 2);
-  b.Front(242, 429, 249, 74, Art::Craft, kEnemyOrange, nullptr, 3);
+  for (int i = 0; i < 3; ++i) b.Front(1, 256 + 34 * i, 240, 33, Art::DemoTrack, 0x3A3630, nullptr, i);
+  for (int i = 0; i < 3; ++i) b.Front(1 + 123 * i, 1, 122, 129, Art::PlayerBody, kPlayerBlue, nullptr, i);
+  b.Front(1 + 123 * 3, 1, 122, 129, Art::DemoSled, 0x808898, nullptr);
+  // The escorts that cross the sky, friends of the robot.
+  b.Front(242, 256, 249, 53, Art::Craft, 0x4C70C0, nullptr);
+  b.Front(242, 310, 249, 53, Art::Craft, 0x5888D8, nullptr, 1);
+  b.Front(242, 364, 249, 64, Art::Craft, 0x4060A8, nullptr, 2);
+  b.Front(242, 429, 249, 74, Art::Craft, 0x6890E0, nullptr, 3);
   b.Front(404, 131, 53, 53, Art::Crate, 0xA08040, nullptr);
   b.Front(458, 131, 53, 53, Art::Crate, 0xA08040, nullptr, 1);
   b.Front(404, 185, 53, 64, Art::Crate, 0xA08040, nullptr, 2);
   b.Front(458, 185, 53, 67, Art::Crate, 0xA08040, nullptr, 3);
-  for (int i = 0; i < 5; ++i) b.Front(246 + 31 * i, 131, 30, 35, Art::Soldier, 0x4080C0, nullptr, i);
+  for (int i = 0; i < 5; ++i) b.Front(246 + 31 * i, 131, 30, 35, Art::DemoCrew, 0x3060B0, nullptr, 10 + i);
   for (int i = 0; i < 5; ++i) b.Front(1 + 12 * i, 132, 11, 11, Art::Smoke, kSmokeGrey, nullptr, i);
-  b.Front(107, 361, 16, 14, Art::BulletGlow, 0xFFE040, nullptr);
+  b.Front(107, 361, 16, 14, Art::DemoLamp, 0xFFD860, nullptr);
   for (int i = 0; i < 4; ++i) {
-    b.Front(125 + 29 * i, 360, 28, 22, Art::BulletGlow, 0x40FF40, nullptr, i);
-    b.Front(125 + 29 * i, 383, 28, 22, Art::BulletGlow, 0xFF4040, nullptr, i);
+    b.Cut(T::None, 0, 125 + 29 * i, 360, 28, 22, Art::DemoSignal, 0xFF3020, i, nullptr, 0);
+    b.Cut(T::None, 0, 125 + 29 * i, 383, 28, 22, Art::DemoSignal, 0x30FF50, i, nullptr, 1);
   }
-  for (int i = 0; i < 4; ++i) b.Front(157 + 21 * i, 406, 20, 35, Art::Soldier, 0x6090D0, nullptr, i);
+  for (int i = 0; i < 4; ++i) b.Front(157 + 21 * i, 406, 20, 35, Art::DemoCrew, 0x3060B0, nullptr, i);
 
   b.Use("data/titlelogo.bmp", -1);
   b.Front(362, 1, 149, 69, Art::Panel, 0x402060, "SHOOTER");
@@ -925,35 +927,37 @@ void FrontEnd(Builder& b) {
   b.Front(0, 0, 152, 41, Art::Panel, 0xE0C040, "");
   b.Front(0, 42, 630, 82, Art::Panel, 0x4060A0, "");
   b.Use("data/rota.bmp", -1);
-  b.Front(150, 0, 350, 340, Art::Panel, 0x203050, "ROTATION\n\nOFF      ON");
-  b.Front(0, 0, 150, 340, Art::Panel, 0xE0C040, ">");
+  b.Front(150, 0, 350, 340, Art::RotationPanel, 0x1C2434, nullptr);
+  b.Front(0, 0, 150, 340, Art::RotationPointer, 0xF0C040, nullptr);
 
+  // The emblem table, its texts, and the new-emblem screen's pictures.
   b.Use("data/emb.bmp", -1);
-  b.Front(1, 149, 107, 28, Art::Label, 0x604020, "EMBLEM");
-  b.Front(190, 197, 202, 228, Art::Panel, 0x202830, "");
-  b.Front(366, 47, 41, 45, Art::Panel, 0x303030, "");
-  b.Front(366, 1, 45, 45, Art::Panel, 0xE0C040, "");
-  static const uint32_t kEmblem[4] = {0xE0C040, 0x40C0E0, 0xE06040, 0x60E060};
+  static const char* const kLevelName[4] = {"EASY", "NORMAL", "HARD", "INSANE"};
+  static const uint32_t kLevelColour[4] = {0x40B860, 0x4C84E0, 0xE09030, 0xD83848};
+  b.Front(1, 149, 107, 28, Art::Heading, 0xF0C040, "EMBLEMS");
+  b.Front(190, 197, 202, 228, Art::EmblemTable, 0x141A26, nullptr);
+  b.Front(366, 47, 41, 45, Art::EmblemCell, 0x0C1018, nullptr);
+  b.Front(366, 1, 45, 45, Art::EmblemCursor, 0xFFE040, nullptr);
   for (int c = 0; c < 4; ++c)
-    for (int d = 0; d < 4; ++d)
-      b.Front(246 + 30 * c, 1 + 35 * d, 29, 34, Art::Item, kEmblem[c], "*", d);
-  static const char* const kDifficulty[4] = {"EASY", "NORMAL", "HARD", "INSANE"};
-  for (int d = 0; d < 4; ++d) b.Front(1, 49 + 25 * d, 66, 24, Art::Label, 0x304060, kDifficulty[d]);
-  static const char* const kEmblemName[4] = {"CLEARED", "ALL WEAPONS", "HIGH SCORE", "NO DAMAGE"};
-  for (int c = 0; c < 4; ++c) b.Front(68, 49 + 25 * c, 177, 24, Art::Label, 0x403060, kEmblemName[c]);
-  b.Front(1, 197, 188, 56, Art::Panel, 0x283038, "CLEAR THE GAME");
-  b.Front(1, 252, 188, 81, Art::Panel, 0x283038, "CLEAR WITH\nEVERY WEAPON");
-  b.Front(1, 334, 188, 77, Art::Panel, 0x283038, "REACH THE\nSCORE");
-  b.Front(1, 412, 188, 94, Art::Panel, 0x283038, "CLEAR WITHOUT\nA HIT");
-  static const char* const kShort[4] = {"EASY", "NORM", "HARD", "INSN"};
-  for (int d = 0; d < 4; ++d) b.Front(251 + 59 * d, 141, 58, 17, Art::Label, 0x304060, kShort[d]);
-  b.Front(251, 159, 88, 17, Art::Label, 0x404040, "5500000");
-  b.Front(340, 159, 88, 17, Art::Label, 0x404040, "7000000");
-  b.Front(251, 177, 88, 17, Art::Label, 0x404040, "8500000");
-  b.Front(340, 177, 88, 17, Art::Label, 0x404040, "10000000");
-  b.Front(1, 1, 215, 23, Art::Label, 0x805020, "NEW EMBLEM!");
-  b.Front(1, 25, 215, 23, Art::Label, 0x805020, "NEW EMBLEMS!");
-  b.Front(109, 149, 141, 47, Art::Panel, 0xE0C040, "");
+    for (int d = 0; d < 4; ++d) b.Cut(T::None, 0, 246 + 30 * c, 1 + 35 * d, 29, 34, Art::Emblem, kLevelColour[d], d, nullptr, c);
+  // Names in one line: the difficulty's right-aligned before the emblem's.
+  for (int d = 0; d < 4; ++d) b.Cut(T::None, 0, 1, 49 + 25 * d, 66, 24, Art::Name, kLevelColour[d], 1, kLevelName[d], 1);
+  static const char* const kEmblemName[4] = {"CLEARED", "EVERY WEAPON", "HIGH SCORE", "NO DAMAGE"};
+  for (int c = 0; c < 4; ++c) b.Cut(T::None, 0, 68, 49 + 25 * c, 177, 24, Art::Name, 0xF4F4FF, 0, kEmblemName[c], 0);
+  // Descriptions: a tab leaves room for the difficulty label, a vertical tab
+  // for the score threshold.
+  b.Cut(T::None, 0, 1, 197, 188, 56, Art::Lines, 0x1C2434, 3, "CLEAR ALL 7\nSTAGES ON\n\tLEVEL", 17);
+  b.Cut(T::None, 0, 1, 252, 188, 81, Art::Lines, 0x1C2434, 2, "CLEAR ON\n\tUSING\nALL 12 WEAPONS\nIN YOUR CLEARS", 19);
+  b.Cut(T::None, 0, 1, 334, 188, 77, Art::Lines, 0x1C2434, 2, "CLEAR ON\n\tWITH\nA SCORE OF\n\vOR MORE", 19);
+  b.Cut(T::None, 0, 1, 412, 188, 94, Art::Lines, 0x1C2434, 2, "CLEAR ON\n\tTAKING\n5 HITS OR\nFEWER (SHIELD\nHITS COUNT)", 19);
+  for (int d = 0; d < 4; ++d) b.Cut(T::None, 0, 251 + 59 * d, 141, 58, 17, Art::Name, kLevelColour[d], 2, kLevelName[d], 1);
+  b.Cut(T::None, 0, 251, 159, 88, 17, Art::Name, 0xC0A030, 2, "5500000", 1);
+  b.Cut(T::None, 0, 340, 159, 88, 17, Art::Name, 0xC0A030, 2, "7000000", 1);
+  b.Cut(T::None, 0, 251, 177, 88, 17, Art::Name, 0xC0A030, 2, "8500000", 1);
+  b.Cut(T::None, 0, 340, 177, 88, 17, Art::Name, 0xC0A030, 2, "10000000", 1);
+  b.Front(1, 1, 215, 23, Art::Heading, 0xF0C040, "NEW EMBLEM!");
+  b.Front(1, 25, 215, 23, Art::Heading, 0xF0C040, "NEW EMBLEMS!");
+  b.Front(109, 149, 141, 47, Art::EmblemPlate, 0x202838, nullptr);
 
   b.Use("data/demosky1.bmp", -1);
   b.Front(0, 0, 640, 351, Art::Sky, 0x70A8E0, nullptr);

@@ -53,6 +53,22 @@ enum class Art : uint8_t {
   Crate, Splash, Fire, Column, Backdrop, StageGlow, Building,
   FarTile, NearTile, CorridorBand, Sky,
   Backdrop640,    // a whole-screen front-end picture
+  // The front end's own pictures (drawn by tools/screen_art.cpp).
+  Logo,           // a whole-screen company logo; its label names it
+  TitleStrip,     // the game's name, shown after the logos
+  RotationPanel,  // the two aim choices side by side
+  RotationPointer,
+  Emblem,         // variant: difficulty, param: emblem kind
+  EmblemTable, EmblemCell, EmblemCursor, EmblemPlate,
+  Heading,        // a title in gold letters
+  Lines,          // lines of text (variant: first line's y, param: line pitch)
+  Name,           // one name (variant: 0 left, 1 right, 2 on a plate; param: 1 narrow letters)
+  DemoStation,    // a strip of the launch station (variant: strip)
+  DemoTrack,      // a strip of track (variant: strip)
+  DemoSled,       // the launch sled the robot leaves behind
+  DemoSignal,     // variant: frame, param: 0 stop, 1 go
+  DemoLamp,
+  DemoCrew,       // variant: 0..3 standing figures, 10..14 walking frames
 };
 
 struct SheetInfo {

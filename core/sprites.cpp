@@ -120,6 +120,11 @@ void ReleaseRange(int32_t* table, int first, int last) {
 
 }  // namespace
 
+int32_t LoadedCommonSheet(const char* file) {
+  const int sheet = FindSpriteSheet(file);
+  return sheet < 0 ? -1 : CommonSheetHandle(sheet);
+}
+
 void LoadCommonGraphics() {
   const std::vector<int>& order = CommonSheetOrder();
   const std::vector<SheetInfo>& sheets = SpriteSheets();

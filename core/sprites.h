@@ -10,6 +10,9 @@
 void LoadCommonGraphics();    // the start-up loading block, after SetTransColor
 void LoadStageGraphics(int stage);
 void FreeStageGraphics();
+// The handle of a sheet the start-up block loaded (the front-end screens cut
+// pictures of their own from it), or -1 for a sheet it does not load.
+int32_t LoadedCommonSheet(const char* file);
 
 // --- 16-frame tables: entry kind x 16 + frame; frames 8-15 are sub-sprites ----
 constexpr int SpriteFramesPerKind = 16;

@@ -15,10 +15,8 @@ namespace {
 void SetBuiltInDefaults() {
   for (auto& h : KeyHold) h = 0;
   for (auto& h : PadHold) h = 0;
-  const int32_t keys[7] = {30, 17, 32, 31, 44, 45, 19};
-  for (int i = 0; i < 7; ++i) KeyBindings[i] = keys[i];
-  const int32_t pads[6] = {1, 3, 2, 0, 4, 6};
-  for (int i = 0; i < 6; ++i) PadBindings[i] = pads[i];
+  SetDefaultKeyBindings();
+  SetDefaultPadBindings();
   const int32_t coreHp[7] = {14000, 24000, 36000, 24000, 22000, 24000, 44000};
   for (int s = 1; s <= 7; ++s) BossCoreMaxHp[s] = coreHp[s - 1];
 }

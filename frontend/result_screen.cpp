@@ -7,6 +7,7 @@
 #include "core/replay.h"
 #include "core/rules.h"
 #include "core/sound.h"
+#include "frontend/emblems.h"
 #include "frontend/screens.h"
 #include "platform/DxLib.h"
 
@@ -115,15 +116,12 @@ void ShowNewEmblems() {
   const int d = Difficulty;
   const ClearRecord& before = ClearRecordsAtStart[d];
   const ClearRecord& now = ClearRecords[d];
-  auto weapons = [](const ClearRecord& r) { return r.clearMain + r.clearSub + r.clearCharge; };
 
-  // Kinds: 0 cleared, 1 every weapon, 2 score, 3 no damage.
-  int kinds[4];
+  // Kinds in their order: 0 cleared, 1 every weapon, 2 score, 3 no damage.
+  int kinds[EmblemKinds];
   int count = 0;
-  if (before.clear == 0 && now.clear == 1) kinds[count++] = 0;
-  if (weapons(before) < 3333 && weapons(now) == 3333) kinds[count++] = 1;
-  if (before.clearSc == 0 && now.clearSc == 1) kinds[count++] = 2;
-  if (before.clearDm == 0 && now.clearDm == 1) kinds[count++] = 3;
+  for (int k = 0; k < EmblemKinds; ++k)
+    if (!EmblemEarned(before, k) && EmblemEarned(now, k)) kinds[count++] = k;
   ClearRecordsAtStart[d] = now;  // each emblem is announced once
   if (count > 3) count = 3;      // the screen has room for three
   if (count == 0) return;
@@ -136,15 +134,13 @@ void ShowNewEmblems() {
   const int32_t heading = count == 1 ? DerivationGraph(1, 1, 215, 23, sheet)
                                      : DerivationGraph(1, 25, 215, 23, sheet);
   const int32_t emblemFrame = DerivationGraph(109, 149, 141, 47, sheet);
-  const int32_t difficultyName = DerivationGraph(1, 49 + 25 * d, 66, 24, sheet);
-  int32_t emblems[4];
-  int32_t emblemNames[4];
-  for (int k = 0; k < 4; ++k) {
-    emblems[k] = DerivationGraph(246 + 30 * k, 1 + 35 * d, 29, 34, sheet);
-    emblemNames[k] = DerivationGraph(68, 49 + 25 * k, 177, 24, sheet);
+  const int32_t difficultyName = CutDifficultyName(sheet, d);
+  int32_t emblems[EmblemKinds];
+  int32_t emblemNames[EmblemKinds];
+  for (int k = 0; k < EmblemKinds; ++k) {
+    emblems[k] = CutEmblem(sheet, k, d);
+    emblemNames[k] = CutEmblemName(sheet, k);
   }
-  static const int kindShift[4] = {-10, 4, -4, 0};
-  const int levelShift = d == 1 ? 12 : d == 2 ? 9 : 0;
 
   MenuLatches.shot = 1;
   int32_t frame = 0;
@@ -168,7 +164,7 @@ void ShowNewEmblems() {
     for (int j = 0; j < count; ++j) {
       const int k = kinds[j];
       const int y = top + spacing * j;
-      const int s = kindShift[k] + levelShift;
+      const int s = EmblemLineShift(k, d);
       DrawGraph(250, y, emblemFrame, TRUE);
       DrawGraph(306, y + 6, emblems[k], TRUE);
       DrawGraph(198 + s, y + 51, difficultyName, TRUE);
@@ -179,7 +175,7 @@ void ShowNewEmblems() {
   Delete(heading);
   Delete(emblemFrame);
   Delete(difficultyName);
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 0; k < EmblemKinds; ++k) {
     Delete(emblems[k]);
     Delete(emblemNames[k]);
   }

@@ -7,7 +7,6 @@
 #include "core/input.h"
 #include "core/replay.h"
 #include "core/sound.h"
-#include "core/sprite_layout.h"
 #include "core/sprites.h"
 #include "frontend/screens.h"
 #include "frontend/title_menu.h"
@@ -28,46 +27,12 @@ const char* const StageSelectTexts[StageSelectRows] = {"STAGE", "RANK", "POWER",
 constexpr int32_t ReplayWindowRows = 29;
 constexpr int32_t IdleFramesBeforeDemo = 399;  // the demo starts once the idle count passes this
 
-// A press: the action is held and its latch clear; firing sets the latch,
-// so each press acts once, on the frame it is first seen.
-template <class Latch>
-bool Press(Latch& latch, int32_t action) {
-  if (latch != 0 || (CurrentInput & action) == 0) return false;
-  latch = 1;
-  return true;
-}
-
-// UP and DOWN over n rows with wrap-around; true when the cursor moved.
-bool MoveCursor(int32_t& cursor, int32_t rows) {
-  bool moved = false;
-  if (Press(MenuLatches.up, ActionUp)) {
-    cursor = (cursor + rows - 1) % rows;
-    PlaySoundEffect(7);
-    moved = true;
-  }
-  if (Press(MenuLatches.down, ActionDown)) {
-    cursor = (cursor + rows + 1) % rows;
-    PlaySoundEffect(7);
-    moved = true;
-  }
-  return moved;
-}
-
-// The handle of a sheet the start-up block loaded, or -1.
-int32_t SharedSheet(const char* file) {
-  const int sheet = FindSpriteSheet(file);
-  const std::vector<int>& order = CommonSheetOrder();
-  for (size_t i = 0; i < order.size() && i < CommonSheetCount; ++i)
-    if (order[i] == sheet) return CommonSheets[i];
-  return -1;
-}
-
 void LoadPictures(TitleMenuState& m) {
   m.background1 = LoadGraph("data/tetlebg.bmp");
   m.background2 = LoadGraph("data/tetlebg2.bmp");
   m.titleLogoSheet = LoadGraph("data/titlelogo.bmp");
   m.titleLogo = DerivationGraph(1, 1, 360, 150, m.titleLogoSheet);
-  m.bottomStrip = DerivationGraph(0, 0, 320, 22, SharedSheet("data/titleback.bmp"));
+  m.bottomStrip = DerivationGraph(0, 0, 320, 22, LoadedCommonSheet("data/titleback.bmp"));
   m.weaponPanel = LoadGraph("data/select.bmp");
   static const char* const weaponFiles[3] = {"data/weapon_main.bmp", "data/weapon_sub.bmp",
                                              "data/weapon_charge.bmp"};
@@ -79,6 +44,7 @@ void LoadPictures(TitleMenuState& m) {
   m.selectSheet = LoadGraph("data/select_2.bmp");
   m.choiceFrame = DerivationGraph(0, 0, 152, 41, m.selectSheet);
   m.rowBand = DerivationGraph(0, 42, 630, 82, m.selectSheet);
+  LoadConfigPictures(m.config);
 }
 
 void Delete(int32_t& handle) {
@@ -100,6 +66,7 @@ void DeletePictures(TitleMenuState& m) {
   Delete(m.choiceFrame);
   Delete(m.rowBand);
   Delete(m.selectSheet);
+  DeleteConfigPictures(m.config);
 }
 
 // The lowest held pad button among bits 4..11, as its bit number, else 0.
@@ -114,7 +81,7 @@ bool MainScreen(TitleMenuState& m) {
   m.MenuStage = 0;
   m.MenuStageCount = 0;
   StageFrame += 1;  // the idle count
-  if (MoveCursor(m.MenuCursor, MainRows)) StageFrame = 0;
+  if (MoveMenuCursor(m.MenuCursor, MainRows)) StageFrame = 0;
   GameMode = 0;
   if (StageFrame > IdleFramesBeforeDemo) {
     Difficulty = 1;
@@ -123,7 +90,7 @@ bool MainScreen(TitleMenuState& m) {
     GameMode = 3;
     LoadReplayFile(DemoReplayPath);  // a missing or short file plays its '0' fill
   }
-  if (Press(MenuLatches.shot, ActionShot)) {
+  if (MenuPress(MenuLatches.shot, ActionShot)) {
     PlaySoundEffect(14);
     switch (m.MenuCursor) {
       case 0:
@@ -161,9 +128,9 @@ bool MainScreen(TitleMenuState& m) {
 
 // Screen 1.
 void LevelScreen(TitleMenuState& m) {
-  MoveCursor(m.MenuCursor, 4);
+  MoveMenuCursor(m.MenuCursor, 4);
   Difficulty = m.MenuCursor;
-  if (Press(MenuLatches.shot, ActionShot)) {
+  if (MenuPress(MenuLatches.shot, ActionShot)) {
     PlaySoundEffect(14);
     Stage = 1;
     m.MenuCursor = 0;
@@ -197,14 +164,14 @@ void StageSelectScreen(TitleMenuState& m) {
   const int32_t limit = StageSelectLimit[Difficulty];
   m.MenuStageCount = limit > 0 ? std::min(limit, LastStage) : 1;
   const int32_t count = m.MenuStageCount;
-  MoveCursor(m.MenuCursor, StageSelectRows);
+  MoveMenuCursor(m.MenuCursor, StageSelectRows);
   switch (m.MenuCursor) {
     case 0:
-      if (Press(MenuLatches.left, ActionLeft)) {
+      if (MenuPress(MenuLatches.left, ActionLeft)) {
         m.MenuStage = (m.MenuStage + count - 1) % count;
         PlaySoundEffect(7);
       }
-      if (Press(MenuLatches.right, ActionRight)) {
+      if (MenuPress(MenuLatches.right, ActionRight)) {
         m.MenuStage = (m.MenuStage + count + 1) % count;
         PlaySoundEffect(7);
       }
@@ -214,17 +181,17 @@ void StageSelectScreen(TitleMenuState& m) {
       if (CurrentInput & ActionRight) MenuRank = std::min(MenuRank + 1, 100);
       break;
     case 2:
-      if (Press(MenuLatches.left, ActionLeft) && --MenuPower < 1) MenuPower = 8;
-      if (Press(MenuLatches.right, ActionRight) && ++MenuPower > 8) MenuPower = 1;
+      if (MenuPress(MenuLatches.left, ActionLeft) && --MenuPower < 1) MenuPower = 8;
+      if (MenuPress(MenuLatches.right, ActionRight) && ++MenuPower > 8) MenuPower = 1;
       break;
     case 3:
-      if (Press(MenuLatches.left, ActionLeft) && --MenuShield < 0) MenuShield = 3;
-      if (Press(MenuLatches.right, ActionRight) && ++MenuShield > 3) MenuShield = 0;
+      if (MenuPress(MenuLatches.left, ActionLeft) && --MenuShield < 0) MenuShield = 3;
+      if (MenuPress(MenuLatches.right, ActionRight) && ++MenuShield > 3) MenuShield = 0;
       break;
     default:
       break;
   }
-  if (Press(MenuLatches.shot, ActionShot)) {
+  if (MenuPress(MenuLatches.shot, ActionShot)) {
     PlaySoundEffect(14);
     if (m.MenuCursor < 4) {
       Stage = m.MenuStage + 1;
@@ -275,25 +242,25 @@ void WeaponSelectScreen(TitleMenuState& m) {
     if (row != m.WeaponRow) drawChoiceFrame(row);
 
   if (m.StartRequested) return;
-  if (Press(MenuLatches.up, ActionUp)) {
+  if (MenuPress(MenuLatches.up, ActionUp)) {
     if (--m.WeaponRow < 0) m.WeaponRow = 2;
     PlaySoundEffect(7);
   }
-  if (Press(MenuLatches.down, ActionDown)) {
+  if (MenuPress(MenuLatches.down, ActionDown)) {
     if (++m.WeaponRow > 2) m.WeaponRow = 0;
     PlaySoundEffect(7);
   }
   int32_t& choice = *choices[m.WeaponRow];
-  if (Press(MenuLatches.left, ActionLeft)) {
+  if (MenuPress(MenuLatches.left, ActionLeft)) {
     if (--choice < 0) choice = 3;
     PlaySoundEffect(7);
   }
-  if (Press(MenuLatches.right, ActionRight)) {
+  if (MenuPress(MenuLatches.right, ActionRight)) {
     if (++choice > 3) choice = 0;
     PlaySoundEffect(7);
   }
   DrawGraph(11, 333, m.weaponPictures[m.WeaponRow][WeaponIndex(choice)], TRUE);
-  if (Press(MenuLatches.shot, ActionShot)) {
+  if (MenuPress(MenuLatches.shot, ActionShot)) {
     PlaySoundEffect(14);
     m.StartRequested = true;  // with the current Stage, GameMode, Difficulty and WeaponChoice
   }
@@ -303,7 +270,7 @@ void WeaponSelectScreen(TitleMenuState& m) {
 void ReplayListScreen(TitleMenuState& m) {
   ReplayListRows = ReplayWindowRows;
   if (ReplayFileCount > 0) {
-    MoveCursor(m.MenuCursor, ReplayFileCount);
+    MoveMenuCursor(m.MenuCursor, ReplayFileCount);
     if (m.MenuCursor >= ReplayListTop + ReplayWindowRows)
       ReplayListTop = m.MenuCursor - (ReplayWindowRows - 1);
     else if (m.MenuCursor < ReplayListTop)
@@ -313,7 +280,7 @@ void ReplayListScreen(TitleMenuState& m) {
     if (e->index >= ReplayListTop + ReplayWindowRows) break;
     if (e->index >= ReplayListTop) DrawFontText(40, 16 * (e->index - ReplayListTop) + 3, e->fileName);
   }
-  if (Press(MenuLatches.shot, ActionShot)) {
+  if (MenuPress(MenuLatches.shot, ActionShot)) {
     if (ReplayFileCount > 0) {
       ReplayEntry* chosen = ReplayEntryList.head;
       while (chosen != nullptr && chosen->index != m.MenuCursor) chosen = chosen->next;

@@ -5,6 +5,28 @@
 
 #include <cstdint>
 
+#include "core/globals.h"
+#include "core/sound.h"
+
+// The pictures of the configuration and emblem screens, cut from
+// data/rota.bmp and data/emb.bmp when the title menu opens (0 = none).
+struct ConfigPictures {
+  int32_t rotaSheet = 0;
+  int32_t rotationPanel = 0;
+  int32_t rotationPointer = 0;
+  int32_t embSheet = 0;
+  int32_t emblemHeading = 0;
+  int32_t emblemTable = 0;
+  int32_t emptyCell = 0;
+  int32_t cellCursor = 0;
+  int32_t emblems[4][4] = {};  // column (emblem kind), row (difficulty)
+  int32_t difficultyNames[4] = {};
+  int32_t emblemNames[4] = {};
+  int32_t descriptions[4] = {};
+  int32_t difficultyLabels[4] = {};
+  int32_t scoreThresholds[4] = {};
+};
+
 // Lives for one call of RunTitleMenu; nothing of it survives the call.
 struct TitleMenuState {
   int32_t MenuCursor = 0;      // selected row of the current screen
@@ -33,7 +55,34 @@ struct TitleMenuState {
   int32_t selectSheet = 0;
   int32_t choiceFrame = 0;
   int32_t rowBand = 0;
+  ConfigPictures config;
 };
+
+// A press: the action is held and its latch clear; firing sets the latch,
+// so each press acts once, on the frame it is first seen.
+template <class Latch>
+bool MenuPress(Latch& latch, int32_t action) {
+  if (latch != 0 || (CurrentInput & action) == 0) return false;
+  latch = 1;
+  return true;
+}
+
+// UP and DOWN presses over n rows with wrap-around, each with sound 7; true
+// when the cursor moved.
+inline bool MoveMenuCursor(int32_t& cursor, int32_t rows) {
+  bool moved = false;
+  if (MenuPress(MenuLatches.up, ActionUp)) {
+    cursor = (cursor + rows - 1) % rows;
+    PlaySoundEffect(7);
+    moved = true;
+  }
+  if (MenuPress(MenuLatches.down, ActionDown)) {
+    cursor = (cursor + rows + 1) % rows;
+    PlaySoundEffect(7);
+    moved = true;
+  }
+  return moved;
+}
 
 // The replay list's window over the ReplayEntryList.
 extern int32_t ReplayFileCount;
@@ -44,3 +93,9 @@ extern int32_t ReplayListRows;
 // configuration): one frame of the screen TitleScreen names, after the input
 // of the frame has been read and the released latches cleared.
 void UpdateConfigScreen(TitleMenuState& menu);
+// Screen 6, the emblem table, and its pictures (frontend/emblems.cpp).
+void UpdateEmblemScreen(TitleMenuState& menu);
+void LoadEmblemPictures(ConfigPictures& pictures);
+
+void LoadConfigPictures(ConfigPictures& pictures);
+void DeleteConfigPictures(ConfigPictures& pictures);

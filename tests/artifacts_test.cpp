@@ -37,7 +37,9 @@ class Artifacts : public ::testing::Test {
     Hook = nullptr;
     platform_test::ReleaseAll();
     ShutDown();
+    flow.Restore();  // the practice games set the menu's start values
   }
+  testsupport::SavedFlow flow;
 
   // Plays stage 1 in stage select (no recording) from the given start values;
   // `onFrame` runs at the start of every frame with the frame's number, and

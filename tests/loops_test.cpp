@@ -197,6 +197,7 @@ TEST_F(Loops, AShotHeldWhenAPlaybackStageStartsMustBePressedAgainToAbandon) {
 }
 
 TEST(Program, AClosedWindowEndsTheProgramAndWritesTheBindingFiles) {
+  const testsupport::SavedFlow flow;
   testsupport::GameFolder folder(false);
   testsupport::UseHeadlessPlatform();
   platform_test::CloseWindowAfterFrames(40);
@@ -210,4 +211,5 @@ TEST(Program, AClosedWindowEndsTheProgramAndWritesTheBindingFiles) {
       {"Option/confPad1.dat", "6\n"}};
   for (const auto& e : expected) EXPECT_EQ(testsupport::ReadFile(e[0]), e[1]) << e[0];
   EXPECT_FALSE(testsupport::FileExists("option/score1.dat")) << "an unfinished game writes no score";
+  flow.Restore();
 }

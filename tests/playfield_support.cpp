@@ -20,6 +20,7 @@ void EnterStage(int stage, int32_t parallaxDivisor) {
   SetUpGame();
   GameMode = 1;
   Stage = stage;
+  LeaveStage = 0;  // as every stage starts
   EmptyPlayLists(true);
   PlayFieldHalfWidth = 320;
   PlayFieldHalfHeight = 224;

@@ -36,6 +36,7 @@ class EndScreens : public ::testing::Test {
   void TearDown() override {
     Uninstall();
     ShutDown();
+    flow.Restore();
   }
   void Result(KeyScript& script) {
     script.Install();
@@ -48,6 +49,7 @@ class EndScreens : public ::testing::Test {
     Uninstall();
   }
 
+  testsupport::SavedFlow flow;
   testsupport::GameFolder folder;
 };
 

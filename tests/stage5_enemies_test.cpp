@@ -212,16 +212,18 @@ TEST_F(Stage5Enemies, StageSixCruiserLeavesAfter900UpdatesOrWhenAMidBossIsUp) {
     SetUp();
     Stage = 6;
     GameObject* e = Spawn(20, 380, -100, 512);
-    int32_t leaveAge = -1;
+    int32_t leaveAge = -1, heading = -1;
     while (InList(e) && e->age < 2000) {
       if (midBoss && e->age == 400) MidBossActive = 8;
       Frame();
+      if (!InList(e)) break;  // freed by its manager
       if (leaveAge < 0 && e->work0 >= 2) leaveAge = e->age;
+      heading = e->heading;
     }
     EXPECT_EQ(leaveAge, midBoss ? 401 : 902) << midBoss;
     // It brakes, turns left and speeds off until the cull takes it.
     EXPECT_FALSE(InList(e)) << midBoss;
-    EXPECT_EQ(e->heading, 512);
+    EXPECT_EQ(heading, 512);
     TearDown();
   }
 }
@@ -272,6 +274,7 @@ TEST_F(Stage5Enemies, GunnerNeverAimsBehindItselfAndChargesAfterItsHold) {
   int32_t chargeAge = -1;
   while (InList(e) && e->age < 2000) {
     Frame();
+    if (!InList(e)) break;  // freed by its manager
     if (e->state != 2) continue;
     EXPECT_GE(e->work1, 352);
     EXPECT_LE(e->work1, 672);

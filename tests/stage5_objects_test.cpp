@@ -200,6 +200,7 @@ TEST_F(Stage5Objects, DrifterSpeedsUpByItsVariantOncePastTheCentreInStagesFiveAn
       const int32_t speed = d->speed;
       const int32_t x = d->posX;
       FrameBoth();
+      if (!InList(StageObjectList, d)) break;  // freed by its manager
       EXPECT_EQ(d->posY, 50 * Px) << where;
       if (d->state != 2) continue;  // culled
       EXPECT_EQ(d->posX - x, d->velX) << where;

@@ -32,7 +32,13 @@ class Tally : public drawtest::Screen {
     Shield = 2;
     Player.hitPoints = 2;
     StageEndCounter = 201;
+    for (int d = 0; d < 4; ++d) savedLimits[d] = StageSelectLimit[d];
   }
+  void TearDown() override {
+    for (int d = 0; d < 4; ++d) StageSelectLimit[d] = savedLimits[d];  // the tally raises them
+    drawtest::Screen::TearDown();
+  }
+  int32_t savedLimits[4] = {};
   // Tally frames until the counter has passed `last`.
   void RunTo(int32_t last) {
     while (StageEndCounter <= last) DrawStage();

@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/loops.h"
 #include "core/random.h"
+#include "core/sprites.h"
 #include "core/startup.h"
 #include "platform/DxLib.h"
 #include "platform/PlatformTest.h"
@@ -41,7 +42,12 @@ void UseHeadlessPlatform() {
   platform_test::UseHeadless(true);
   platform_test::Reset();
   platform_test::UseVirtualClock(true);
+  platform_test::SetRasterize(true);
   platform_test::SetMessageBoxAnswer(IDNO);
+  // The stage pictures an earlier test in this process loaded died with the
+  // platform's reset: the game's tables forget them, as in a new process.
+  FreeStageGraphics();
+  LoadedGraphicsStage = 0;
 }
 
 bool StartHeadless() {

@@ -6,7 +6,44 @@
 #include <tuple>
 #include <vector>
 
+#include "core/globals.h"
+
 namespace testsupport {
+
+// The program-flow globals a screen, a game or a quit changes (a quit sets
+// AbortGame and QuitRequested, which no start-up clears), with the menu's
+// start values for practice: taken when made, put back by Restore, so that
+// the tests after it start as they would alone.
+class SavedFlow {
+ public:
+  SavedFlow()
+      : abort_(AbortGame), quit_(QuitRequested), closed_(WindowClosed), leave_(LeaveStage), stage_(Stage),
+        lastStage_(LastStage), mode_(GameMode), result_(GameResult), difficulty_(Difficulty),
+        screen_(TitleScreen), frame_(StageFrame), rank_(MenuRank), power_(MenuPower), shield_(MenuShield),
+        weapons_(WeaponChoice) {}
+  void Restore() const {
+    AbortGame = abort_;
+    QuitRequested = quit_;
+    WindowClosed = closed_;
+    LeaveStage = leave_;
+    Stage = stage_;
+    LastStage = lastStage_;
+    GameMode = mode_;
+    GameResult = result_;
+    Difficulty = difficulty_;
+    TitleScreen = screen_;
+    StageFrame = frame_;
+    MenuRank = rank_;
+    MenuPower = power_;
+    MenuShield = shield_;
+    WeaponChoice = weapons_;
+  }
+
+ private:
+  int32_t abort_, quit_, closed_, leave_, stage_, lastStage_, mode_, result_, difficulty_, screen_, frame_;
+  int32_t rank_, power_, shield_;
+  WeaponChoiceRecord weapons_;
+};
 
 // A fresh temporary folder that is the working folder while this object
 // lives. With data, the build's generated data/ folder is linked into it
@@ -25,7 +62,8 @@ class GameFolder {
   std::string previous_;
 };
 
-// Headless platform with the virtual clock; call before DxLib_Init or StartUp.
+// Headless platform with the virtual clock, drawing on, and no stage
+// pictures loaded; call before DxLib_Init or StartUp.
 void UseHeadlessPlatform();
 
 // The program's start-up, headless (message box answered No).

@@ -1,7 +1,9 @@
 // The scroll, the spawn clock and the timeline walk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 #include "core/globals.h"
 #include "playfield/timeline.h"
@@ -27,7 +29,13 @@ void RunToTick(int32_t tick) {
 
 class Timeline : public ::testing::Test {
  protected:
-  void SetUp() override { playfield::EnterStage(1); }
+  void SetUp() override {
+    std::copy(std::begin(StageTimeline[0]), std::end(StageTimeline[0]), saved);
+    playfield::EnterStage(1);
+  }
+  // The tests write their rows over stage 1's; the stage's own come back.
+  void TearDown() override { std::copy(std::begin(saved), std::end(saved), StageTimeline[0]); }
+  TimelineEntry saved[TimelineRowCount];
 };
 
 }  // namespace

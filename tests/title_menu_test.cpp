@@ -98,7 +98,8 @@ TEST_F(TitleMenu, StartsANormalGameOnEachDifficultyWithTheChosenWeapons) {
   }
 }
 
-// The whole way, as a player goes: menu, game, RESET, menu again, Escape.
+// The whole way, as a player goes: the opening demo skipped, menu, game,
+// RESET, the demo again, menu again, Escape.
 TEST_F(TitleMenu, AGameStartedFromTheMenuPlaysAndResetLeadsBackToIt) {
   int stageFrames = 0, resetAt = -1;
   static int* frames;
@@ -116,28 +117,35 @@ TEST_F(TitleMenu, AGameStartedFromTheMenuPlaysAndResetLeadsBackToIt) {
       *reset = platform_test::PresentedFrames();
     }
   };
-  int menuFramesAfter = 0;
+  int screenAtEscape = -1;
   const int base = platform_test::PresentedFrames();
   platform_test::SetFrameHook([&](int presented) {
     const int frame = presented - base;
-    // START, HARD, the second sub weapon, go.
-    static const int taps[][2] = {{3, KeyZ}, {7, Down}, {11, KeyZ}, {15, Down}, {19, Right}, {23, KeyZ}};
+    // SHOT skips the demo; START, HARD, the second sub weapon, go.
+    static const int taps[][2] = {{3, KeyZ},  {11, KeyZ},  {15, Down}, {19, KeyZ},
+                                  {23, Down}, {27, Right}, {31, KeyZ}};
     for (const auto& t : taps) {
       if (frame == t[0]) platform_test::SetKey(t[1], true);
       if (frame == t[0] + 1) platform_test::SetKey(t[1], false);
     }
-    // The RESET frame ends at resetAt + 1; the menu's frames follow.
-    if (resetAt > 0 && presented > resetAt + 1) {
-      EXPECT_EQ(TitleScreen, 0) << "every visit starts on the main screen";
-      ++menuFramesAfter;
-      platform_test::SetKey(KeyR, false);
-      if (presented == resetAt + 11) platform_test::SetKey(Escape, true);
+    // After the RESET frame the next pass plays the demo again: SHOT skips
+    // it (were it the menu, SHOT would open the level selection).
+    if (resetAt > 0) {
+      if (presented == resetAt + 2) platform_test::SetKey(KeyR, false);
+      if (presented == resetAt + 5) platform_test::SetKey(KeyZ, true);
+      if (presented == resetAt + 6) platform_test::SetKey(KeyZ, false);
+      if (presented == resetAt + 15) {
+        screenAtEscape = TitleScreen;
+        platform_test::SetKey(Escape, true);
+      }
     }
     if (frame > 5000) platform_test::CloseWindowNow();
   });
   RunOuterLoop();
   EXPECT_EQ(stageFrames, 30);
-  EXPECT_EQ(menuFramesAfter, 10) << "the RESET frame's game ends, the menu runs until Escape";
+  EXPECT_EQ(screenAtEscape, 0) << "the demo took the SHOT press; the menu shows its main screen";
+  EXPECT_EQ(CurrentMusicSlot, 0);
+  EXPECT_TRUE(platform_test::SoundIsPlaying(MusicHandles[0])) << "the demo's music plays on in the menu";
   EXPECT_EQ(QuitRequested, 1);
   EXPECT_EQ(AbortGame, 1);
   EXPECT_EQ(Stage, 0);
@@ -455,17 +463,4 @@ TEST_F(TitleMenu, AnEmptyReplayFolderShowsNothingAndShotGoesBack) {
   EXPECT_TRUE(shown == expected);
   EXPECT_EQ(screenAfter, 0);
   EXPECT_EQ(GameMode, 0);
-}
-
-TEST_F(TitleMenu, TheEmblemAndConfigEntriesLeadBackToTheMainScreen) {
-  int afterEmblems = -1, afterConfig = -1;
-  KeyScript script;
-  script.Wait(2).Tap(Down, 3).Tap(KeyZ).Then([&] { afterEmblems = TitleScreen; });
-  script.Tap(Down).Tap(KeyZ).Then([&] { afterConfig = TitleScreen; });
-  script.Tap(Up, 4).Tap(KeyZ).Tap(KeyZ).Tap(KeyZ);  // the cursor came back on CONFIG: START
-  Run(script);
-  EXPECT_EQ(afterEmblems, 0);
-  EXPECT_EQ(afterConfig, 0);
-  EXPECT_EQ(AbortGame, 0);
-  EXPECT_EQ(GameMode, 0) << "START was reached from the row the screens returned to";
 }

@@ -92,6 +92,7 @@ void Tile(Canvas& cv, int w, int h, uint32_t c, int variant, int param, bool far
 }  // namespace
 
 void DrawArt(Canvas& cv, const ArtJob& s) {
+  if (DrawScreenArt(cv, s)) return;
   const int w = s.w, h = s.h;
   const double cx = w / 2.0, cy = h / 2.0;
   const uint32_t c = s.colour;
@@ -534,6 +535,8 @@ void DrawArt(Canvas& cv, const ArtJob& s) {
       }
       break;
     }
+    default:
+      break;  // the front end's own pictures, drawn by DrawScreenArt
   }
 }
 

@@ -22,5 +22,7 @@ struct ArtJob {
 
 // Draws into the canvas's current cell (Canvas::SetCell), cell-local.
 void DrawArt(Canvas& cv, const ArtJob& job);
+// The front end's own pictures (tools/screen_art.cpp); false for other art.
+bool DrawScreenArt(Canvas& cv, const ArtJob& job);
 
 }  // namespace datagen

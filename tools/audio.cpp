@@ -184,7 +184,7 @@ struct TrackRecipe {
 };
 
 const TrackRecipe kTracks[] = {
-    {"data/opdemo.ogg", 120, 57, true, 4, false, 0},
+    {"data/opdemo.ogg", 120, 57, true, 15, false, 0},  // as long as the opening demo
     {"data/stage1.ogg", 140, 60, false, 4, true, 0},
     {"data/stage2.ogg", 136, 62, true, 4, true, 0},
     {"data/stage3.ogg", 144, 55, false, 4, true, 0},

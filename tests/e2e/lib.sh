@@ -82,6 +82,33 @@ same() { compare -metric AE "$1" "$2" null: 2>/dev/null; }
 mean_of() { convert "$1" -crop "$2" +repage -format "%[fx:${3:-mean}]" info: 2>/dev/null; }
 not_blank() { awk -v m="$(mean_of "$1" "$2")" 'BEGIN { exit !(m > 0.02) }'; }
 
+# The title menu's top, as the game draws it from the data: the two
+# backgrounds and the title logo, the transparent colour letting through.
+title_logo_reference() {
+  convert "$work/data/tetlebg.bmp" \( "$work/data/tetlebg2.bmp" -transparent '#FF00FF' \) -composite \
+    \( "$work/data/titlelogo.bmp" -crop 360x150+1+1 +repage -transparent '#FF00FF' \) \
+    -geometry +140+5 -composite -crop 360x150+140+5 +repage "$work/title_logo_ref.png" ||
+    fail "no title pictures in the data"
+}
+on_title_menu() {
+  shot "$work/menu_now.png" && crop "$work/menu_now.png" "$work/menu_now_logo.png" 360x150+140+5 &&
+    same "$work/menu_now_logo.png" "$work/title_logo_ref.png"
+}
+# Every pass of the game's outer loop begins with the opening demo (after
+# the logos at start-up), which a SHOT press ends: taps the SHOT key ($1, z
+# unless rebound) until the title menu shows, within $2 seconds.
+reach_title_menu() {
+  local key="${1:-z}" deadline=$(( $(date +%s) + ${2:-60} ))
+  [ -f "$work/title_logo_ref.png" ] || title_logo_reference
+  while [ "$(date +%s)" -lt "$deadline" ]; do
+    running || fail "the game exited before its title menu"
+    on_title_menu && return 0
+    tap "$key"
+    sleep 0.2
+  done
+  fail "the title menu did not appear"
+}
+
 # Closes the window as a window manager does, waits for the exit and checks
 # the exit code and the binding files the shut-down writes.
 expect_clean_exit() {

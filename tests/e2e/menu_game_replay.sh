@@ -18,7 +18,8 @@ play_limit="${KORVEN_E2E_PLAY_SECONDS:-90}"
 prepare_folder
 start_display 141 190
 start_game
-sleep 1.5
+reach_title_menu
+sleep 0.5
 
 logo=360x150+140+5      # the title logo, main screen only
 texts=360x100+150+78    # GAME OVER or THE END, HI SCORE, SCORE
@@ -83,8 +84,9 @@ score=$(cat "$work/option/score3.dat" 2>/dev/null || echo 0)
 echo "game over after about ${played} s with score $score; saved $name"
 [ "$score" -gt 0 ] || echo "NOTE: the game scored nothing, so the playback's result is compared on a zero score only."
 
-# Back on the menu: REPLAY, INSANE, the one file.
-sleep 0.8
+# Back on the menu, after the opening demo: REPLAY, INSANE, the one file.
+reach_title_menu
+sleep 0.3
 menu_is_back || fail "the title menu did not come back after the result screen"
 tap Down; tap Down; tap z; tap Down; tap Down; tap z
 sleep 0.4
@@ -105,7 +107,7 @@ done
 [ -n "$seen" ] || fail "the playback did not reach the recorded game's result (score $score)"
 cp "$work/watch.png" "$shots/e2e_replay_result.png"
 echo "the playback ended in the same result"
-for _ in $(seq 1 30); do menu_is_back && break; sleep 0.5; done
+reach_title_menu
 menu_is_back || fail "the title menu did not come back after the playback"
 
 # Escape on the menu ends the program.

@@ -39,7 +39,8 @@ echo "seed $found: mid-boss $midboss, WARNING $warning, boss $boss, tally $tally
 
 start_display 191 240
 start_game
-sleep 1.5
+reach_title_menu
+sleep 0.5
 
 # REPLAY, EASY (one up from the NORMAL the menu starts on), the one file.
 tap Down; tap Down; tap z; tap Up; tap z
@@ -93,11 +94,13 @@ picture_when $(( warning + 30 )) e2e_stage1_warning.png banner_shown || fail "no
 picture_at $(( boss + 400 )) e2e_stage1_boss.png
 picture_when $(( tally + 30 )) e2e_stage1_tally.png tally_shown || fail "no stage-end tally"
 
-# Into stage 2, then SHOT ends the playback and Escape the program.
+# Into stage 2, then SHOT ends the playback, again the opening demo, and
+# Escape on the menu the program.
 sleep_until "$(at $(( stage2 + 60 )))"
 running || fail "the game exited after stage 1"
 tap z
 sleep 1
+reach_title_menu
 wmctrl -a KORVEN
 down Escape; sleep 0.3; up Escape
 expect_clean_exit
