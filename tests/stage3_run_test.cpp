@@ -280,12 +280,17 @@ constexpr uint32_t ShipColour = 0x8C8C9C;       // the main cannon and its wreck
 
 class StageThreeRun : public ::testing::Test {
  protected:
-  testsupport::KeepGlobals<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t> kept{GameMode, MenuPower, MenuShield, MenuRank, Difficulty, Stage, LastStage};
+  // The game's flow, and the practice limit a cleared stage raises.
+  testsupport::SavedFlow flow;
+  testsupport::KeepGlobals<int32_t> limit{StageSelectLimit[1]};
   void SetUp() override {
     ASSERT_TRUE(testsupport::StartHeadless());
     platform_test::CloseWindowAfterFrames(60000);  // a safety net only
   }
-  void TearDown() override { ShutDown(); }
+  void TearDown() override {
+    ShutDown();
+    flow.Restore();
+  }
 
   testsupport::GameFolder folder{true};
 };
