@@ -65,7 +65,7 @@ const KindsOfStage WaitingForTheirBehaviour[] = {
         {},
         {32, 33, 34, 35, 36, 38}},
     {7, {1, 2, 3, 4, 5, 6, 22, 23, 24, 25, 26},
-        {20, 22},
+        {},
         {30, 31, 32, 33, 34, 35, 36}},
 };
 // clang-format on
