@@ -1,5 +1,5 @@
-// Stage 6's own enemies: the sweeping launcher robot and the fast projectiles
-// it launches, the spinning four-gun craft, the craft that brakes and curls
+// Stage 6's own enemies: the sweeping launcher robot (the stage-5 family's
+// stage-6 form) and the fast projectiles it launches, the spinning four-gun craft, the craft that brakes and curls
 // away firing, and what the stage-6 boss sends: its torpedoes, the slowing
 // shells of its arm and the spinning mines of its core.
 #include <algorithm>
@@ -9,10 +9,8 @@
 #include "core/angles.h"
 #include "core/globals.h"
 #include "core/managers.h"
-#include "core/random.h"
 #include "core/rules.h"
 #include "core/spawn.h"
-#include "enemies/robots.h"
 #include "enemies/stage_enemy_common.h"
 
 namespace {
@@ -30,168 +28,6 @@ void UpdateDeath(EntityList* debrisList, GameObject* e, FinalExplosions final) {
   if (!CountDyingUpdate(debrisList, e)) return;
   final();
   e->state = 0;
-}
-
-// --- kind 25, the sweeping launcher robot ---------------------------------------------
-// A gunner robot that holds ahead of the player near its own height, sweeps
-// an unseen offset from side to side and launches a projectile along its aim
-// every tenth frame of a sweep, then brakes and charges. It counts as a
-// mid-boss, and no third one comes while two are up.
-
-// The sweep keeps its words in the fields of sub-sprites 2 and 3, which are
-// never drawn.
-int32_t& SweepTarget(GameObject* e) { return e->subSpriteAngle[2]; }
-int32_t& SweepOffset(GameObject* e) { return e->subSpriteAngle[3]; }
-int32_t& SweepStep(GameObject* e) { return e->subSpriteFrame[3]; }
-
-constexpr int32_t LauncherHitPoints = 1000;
-
-void StartLauncher(GameObject* e) {
-  const int32_t param = e->angle;
-  StartStageEnemy(e);
-  e->hitPoints = e->maxHitPoints = LauncherHitPoints;
-  e->hitHalfWidth[0] = 16;
-  e->hitHalfHeight[0] = 40;
-  e->scalePercent = 100;
-  e->scoreValue = LauncherHitPoints;
-  e->scoreMultiplier = 8;
-  e->itemDrop = 0;
-  e->speed = 0;
-  e->work0 = e->work1 = e->work2 = e->work3 = e->work4 = e->work5 = 0;
-  e->heading = param;
-  e->angle = 512;
-  e->work1 = 512;
-  e->work4 = e->posY < 0 ? 1 : 0;
-  e->subSpriteFrame[0] = 0;
-  e->subSpriteFrame[1] = 4;
-  for (int k = 0; k < 2; ++k) {
-    e->subSpriteAngle[k] = 512;
-    e->subSpriteOffsetX[k] = 0;
-    e->subSpriteOffsetY[k] = 0;
-  }
-  SweepTarget(e) = SweepOffset(e) = SweepStep(e) = 0;
-  e->subSpriteFrame[2] = 0;
-}
-
-// The body hangs upright: its picture point (23, -10) turned with the facing.
-void PlaceLauncherBody(GameObject* e) {
-  const BodyPoint p = TurnedBodyPoint(23, -10, e->angle);
-  e->subSpriteOffsetX[0] = p.x - 8 * Px;
-  e->subSpriteOffsetY[0] = p.y + 23 * Px;
-  e->hitOffsetX[0] = (p.x - 8 * Px) / Px + 9;
-  e->hitOffsetY[0] = (p.y + 23 * Px) / Px - 7;
-}
-
-// Steering by phase: the direction of travel this update.
-int32_t SteerLauncher(const EnemyManager& m, GameObject* e, int32_t aim) {
-  int32_t h = e->heading;
-  switch (e->work0) {
-    case 0:
-      e->work0 = 1;
-      e->work3 = e->posY;
-      h = TurnToward(0, h, 4);
-      break;
-    case 1: {  // hold ahead of the player, near the height it came in at
-      const int32_t tx = Clamp(m.player->posX + 400 * Px, -220 * Px, 320 * Px);
-      const int32_t ty = Clamp(m.player->posY, e->work3 - 60 * Px, e->work3 + 60 * Px);
-      if (e->age % 3 == 0) {
-        const int32_t dist = Distance(e->posX / Px, e->posY / Px, tx / Px, ty / Px);
-        e->speed = StepToward(e->speed, dist / 18 + 9);
-      }
-      h = TurnToward(DirectionTo(e->posX, e->posY, tx, ty), h, 8);
-      break;
-    }
-    case 2:
-      if (e->age % 2 == 0) e->speed -= 1;
-      if (e->speed < 1) {
-        e->speed = 0;
-        e->work0 = 3;
-        e->heading = h = aim;
-      }
-      break;
-    case 3:
-      if (e->age % 2 == 0) e->speed = SpeedUp(e->speed, 60);
-      break;
-    default:
-      break;
-  }
-  return h;
-}
-
-// The sweep: a wind-up away from the side it will end on, then back across
-// the aim at 2 units an update, launching every tenth frame; then the offset
-// settles back to 0.
-void SweepAndLaunch(EnemyManager& m, GameObject* e) {
-  if (e->work0 == 1 && e->age % 100 == 0 && e->work2 == 0) {
-    e->work2 = 1;
-    if (e->work4 == 0) {
-      SweepTarget(e) = -96;
-      SweepStep(e) = 12;
-    } else {
-      SweepTarget(e) = 96;
-      SweepStep(e) = -12;
-    }
-    e->work4 ^= 1;
-  }
-  int32_t& offset = SweepOffset(e);
-  const int32_t target = SweepTarget(e);
-  if (e->work2 == 1) {
-    offset += SweepStep(e);
-    if (std::abs(offset) >= std::abs(target)) {
-      SweepStep(e) = target < 0 ? -2 : 2;
-      e->work2 = 2;
-    }
-  }
-  if (e->work2 == 2) {
-    if (e->age % FireIntervalD(10) == 0) {
-      SpawnEnemy(27, m.enemyList, MuzzleX(e, -44, -1), MuzzleY(e, -44, -1), WrapAngle(e->angle));
-    }
-    offset += SweepStep(e);
-    if (target < 0 ? offset <= target : offset >= target) e->work2 = 0;
-  }
-  if (e->work2 == 0) {
-    offset = offset > 0 ? std::max(offset - 8, 0) : std::min(offset + 8, 0);
-  }
-}
-
-void UpdateActiveLauncher(EnemyManager& m, GameObject* e) {
-  e->subSpriteKind[0] = e->subSpriteKind[1] = 25;
-  PlaceLauncherBody(e);
-  if (!CountSpawnDelay(e)) return;
-  const int32_t aim = AimAtPlayer(e, m.player);
-  const int32_t h = SteerLauncher(m, e, aim);
-  if (e->work0 == 1 && e->age > 320) e->work0 = 2;
-  const int32_t u = TurnToward(Clamp(aim, 352, 672), e->work1, 4);
-  MoveAlongHeading(e, h);
-  // The aim is frozen while a sweep runs; the gun itself never swings.
-  if (e->work0 <= 1 && e->work2 == 0) e->work1 = u;
-  e->angle = e->work1;
-  e->subSpriteAngle[1] = e->angle;
-  e->heading = h;
-  e->age += 1;
-  StepThrusterFrame(e, h, 10, 30, 4);
-  e->animFrame = (e->age / 2) % 2;
-  SweepAndLaunch(m, e);
-}
-
-// Six explosions down the body, each after its own draws for the offsets.
-void LauncherDeathBurst(EntityList* debrisList, GameObject* e) {
-  for (const int32_t debrisKind : {102, 3}) {
-    const int32_t r = Random();
-    SpawnExplosion(debrisList, e->posX + (r % 16 - 8) * Px, e->posY + 30 * Px, 16, 0,
-                   debrisKind, 2, debrisKind == 3 ? 8 : 4);
-  }
-  for (const int32_t debrisKind : {102, 3}) {
-    const int32_t r1 = Random();
-    const int32_t r2 = Random();
-    SpawnExplosion(debrisList, e->posX + (r2 % 16 - 8) * Px, e->posY + (r1 % 16 - 8) * Px, 16,
-                   0, debrisKind, 2, debrisKind == 3 ? 8 : 4);
-  }
-  for (const int32_t debrisKind : {102, 3}) {
-    const int32_t r = Random();
-    SpawnExplosion(debrisList, e->posX + (r % 16 - 8) * Px, e->posY - 30 * Px, 16, 0,
-                   debrisKind, 2, debrisKind == 3 ? 8 : 4);
-  }
 }
 
 // --- kind 26, the spinning craft --------------------------------------------------------
@@ -308,26 +144,9 @@ void UpdateActiveMine(EnemyManager& m, GameObject* e) {
 
 }  // namespace
 
-void EnemyManager::UpdateKind25Stage6(GameObject* e) {
-  switch (e->state) {
-    case 1:
-      // No third launcher while two are counted.
-      if (MidBossCount >= 2) {
-        e->state = 0;
-        return;
-      }
-      StartLauncher(e);
-      return;
-    case 2:
-      UpdateActiveLauncher(*this, e);
-      return;
-    case 3:
-      UpdateDeath(debrisList, e, [&] { LauncherDeathBurst(debrisList, e); });
-      return;
-    default:
-      return;
-  }
-}
+// The sweeping robot of stage 5 in its stage-6 form: it launches the fast
+// projectiles of kind 27 along its aim.
+void EnemyManager::UpdateKind25Stage6(GameObject* e) { UpdateSweepingRobot(*this, e, SweepingRobotStage6); }
 
 void EnemyManager::UpdateKind26Stage6(GameObject* e) {
   // The craft holds the band of the half its spin points to, whatever its state.

@@ -326,6 +326,9 @@ void UpdateCompanion(EnemyManager& m, GameObject* e, const CompanionPairForm& f)
 // --- the sweeping robot -----------------------------------------------------------------
 
 const SweepingRobotForm SweepingRobotStage5{0, 10, -23, 7, true, 6, 0};
+// Stage 6: hung upright, no third while two are counted, the gun holds its
+// aim and the slower sweep times launches of fast projectiles (kind 27).
+const SweepingRobotForm SweepingRobotStage6{2, -10, 23, -7, false, 2, 27};
 
 namespace {
 

@@ -140,5 +140,6 @@ struct SweepingRobotForm {
   int32_t launchKind;          // 0 = fans of bullet kind 3; else this enemy kind is launched
 };
 extern const SweepingRobotForm SweepingRobotStage5;  // kind 25
+extern const SweepingRobotForm SweepingRobotStage6;  // kind 25
 
 void UpdateSweepingRobot(EnemyManager& m, GameObject* e, const SweepingRobotForm& f);

@@ -1,6 +1,6 @@
-// A stage-1 boss fight without the rest of the stage: the boss manager's
-// walk and the boss timer, and for a whole fight the real player update,
-// managers and shots with the player holding SHOT in place.
+// A boss fight without the rest of the stage: the boss manager's walk and
+// the boss timer, and for a whole fight the real player update, managers and
+// shots with the player holding SHOT in place.
 #pragma once
 
 #include <cstdint>
@@ -21,11 +21,11 @@ namespace bosstest {
 
 constexpr int32_t P = 1024;
 
-// The game's state at a stage-1 start, with the player at (-240, y) px.
-inline void StartStage1(int32_t difficulty, int32_t playerY = 0) {
+// The game's state at a stage's start, with the player at (-240, y) px.
+inline void StartStage(int32_t stage, int32_t difficulty, int32_t playerY = 0) {
   Difficulty = difficulty;
   SetUpGame();
-  Stage = 1;
+  Stage = stage;
   EmptyPlayLists(false);
   SeedRandom(1);
   BossTimer = 5000;
@@ -39,6 +39,10 @@ inline void StartStage1(int32_t difficulty, int32_t playerY = 0) {
   PlayFieldHalfHeight = 224;
   Player.posX = -240 * P;
   Player.posY = playerY * P;
+}
+
+inline void StartStage1(int32_t difficulty, int32_t playerY = 0) {
+  StartStage(1, difficulty, playerY);
 }
 
 // The body as the stage-1 timeline sends it, off the right edge.

@@ -21,6 +21,11 @@ class Stage7Enemies : public enemytest::EnemyField {
     EnemyField::SetUp();
     Stage = 7;
   }
+  void TearDown() override {
+    EnemyField::TearDown();
+    flow.Restore();
+  }
+  testsupport::SavedFlow flow;
 };
 
 TEST_F(Stage7Enemies, DriftingPieceLeavesWithTheScrollUntouchable) {
