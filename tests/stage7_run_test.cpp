@@ -1,5 +1,6 @@
-// A headless game in stage 7: the timeline spawns its twelve rows at their
-// ticks while the robot flies and shoots under scripted keys.
+// Headless games in stage 7: the timeline spawns its twelve rows at their
+// ticks while the robot flies and shoots under scripted keys; and the final
+// boss fight to its two ends, the clear and the hazard circle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -149,7 +150,7 @@ struct Picture {
   bool taken = false;
   bool now = false;  // due in this frame
   std::vector<uint32_t> pixels;
-  // What the frame showed, for the checks: the player, the core and the big gun.
+  // Where the robot and the big gun were in that frame (screen px), and the circle.
   int32_t playerX = 0, playerY = 0, bigGunX = 0, bigGunY = 0;
   HazardCircleRecord circle{};
 };
@@ -262,6 +263,10 @@ class FinalFight : public ::testing::TestWithParam<int32_t> {
   void SetUp() override {
     ASSERT_TRUE(testsupport::StartHeadless());
     platform_test::CloseWindowAfterFrames(40000);  // a safety net only
+    // A game as the outer loop starts it, whatever an earlier test left.
+    AbortGame = 0;
+    WindowClosed = 0;
+    QuitRequested = 0;
     for (int d = 0; d < 4; ++d) {
       records_[d] = ClearRecords[d];
       recordsAtStart_[d] = ClearRecordsAtStart[d];
