@@ -38,6 +38,17 @@ struct BossManager {
   void UpdateKind16Stage1(GameObject* pod);
   void UpdateKind17Stage1(GameObject* pod);
   void UpdateKind18Stage1(GameObject* craft);
+  // The stage-5 fortress (bosses/stage5_fortress.cpp).
+  void UpdateBossBodyStage5(GameObject* body);
+  void UpdateBossCoreStage5(GameObject* core);
+  void UpdateKind3Stage5(GameObject* gun);   // main gun, EASY and NORMAL
+  void UpdateKind9Stage5(GameObject* gun);   // main gun, HARD and INSANE
+  void UpdateKind4Stage5(GameObject* hatch);
+  void UpdateKind5Stage5(GameObject* armour);
+  void UpdateKind6Stage5(GameObject* armour);
+  void UpdateKind7Stage5(GameObject* laser);
+  void UpdateKind8Stage5(GameObject* laser);
+  void UpdateKind10Stage5(GameObject* vent);
   // Stage-5 large objects; kind 23 also in stage 6 (bosses/stage5_objects.cpp).
   void UpdateKind21Stage5(GameObject* gunship);
   void UpdateKind22Stage5(GameObject* carrier);
