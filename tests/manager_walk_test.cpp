@@ -423,12 +423,12 @@ TEST_F(WalkTest, BossCullMarginsByKindAndStage) {
 TEST_F(WalkTest, BossDispatchCellsStillEmpty) {
   // The cells wired so far; every other big-object behaviour comes with later work.
   const DispatchRow rows[] = {
-      {1, "B-B-BBB"},  {2, "B-B-BBB"},  {3, "B-B-BBB"},  {4, "B-B-BBB"},
-      {5, "B-B-BBB"},  {6, "B---BBB"},  {7, "B---B--"},  {8, "B---B--"},
-      {9, "----B--"},  {10, "----B--"},
+      {1, "B-BBBBB"},  {2, "B-BBBBB"},  {3, "B-BBBBB"},  {4, "B-BBBBB"},
+      {5, "B-BBBBB"},  {6, "B--BBBB"},  {7, "B--BB--"},  {8, "B--BB--"},
+      {9, "----B--"},  {10, "---BB--"},
       {15, "B----B-"}, {16, "B----B-"}, {17, "B----B-"}, {18, "B------"},
-      {21, "--B-B--"}, {22, "--B-B-B"}, {23, "--B-BBB"}, {24, "--B-B-B"}, {25, "--B---B"},
-      {26, "------B"},
+      {21, "--BBB--"}, {22, "--BBB-B"}, {23, "--BBBBB"}, {24, "--BBB-B"}, {25, "--BB--B"},
+      {26, "---B--B"}, {27, "---B---"},
       {30, "BBBBBBB"}, {31, "BBBBBBB"}, {32, "BBBBBBB"}, {33, "BBBBBBB"},
       {34, "BBBBBBB"}, {35, "BBBBBBB"},
   };
