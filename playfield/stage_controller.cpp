@@ -62,6 +62,3 @@ void StepSceneryAnimation(SceneryObject* object, int32_t base) {
   object->picture += 1;
   if (object->picture > base + 3) object->picture = base;
 }
-
-// Later stages' scripts.
-void StageController::UpdateStage2() {}
