@@ -6,11 +6,13 @@
 // and as multiples of real time (the game runs at most 58.8 updates a second).
 //
 //   build/korven_bench [--stage-cap=N] [--draw-every=N] [--repetitions=N]
-//                      [--stages=1234567]
+//                      [--stages=1234567] [--cpu-time]
 //
 // --draw-every=N rasterises only every N-th frame of the drawn runs (the
 // others are left undrawn and not counted): a quicker sample of the same
-// figures, which scripts/test.sh uses for its summary line.
+// figures, which scripts/test.sh uses for its summary line. --cpu-time times
+// each frame by the main thread's CPU clock instead of the wall clock, so that
+// a machine shared with other work does not count its waits for a core.
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
@@ -20,6 +22,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <time.h>
 
 #include "core/globals.h"
 #include "core/loops.h"
@@ -38,7 +42,15 @@ struct Settings {
   int drawEvery = 1;
   int repetitions = 3;
   std::string stages = "1234567";
+  bool cpuTime = false;
 };
+
+// Microseconds on the clock chosen.
+double NowMicros(const Settings& settings) {
+  timespec t{};
+  clock_gettime(settings.cpuTime ? CLOCK_THREAD_CPUTIME_ID : CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 // One play of one stage.
 struct StageRun {
@@ -54,7 +66,7 @@ struct Pilot {
   int32_t stage = 0;
   bool drawn = false;
   int64_t frames = 0;
-  Clock::time_point frameStart;
+  double frameStart = 0;
   bool measuring = false;
   StageRun run;
 };
@@ -83,12 +95,12 @@ void Observe(FrameStep step) {
     InvulnerableTimer = 2;
     p.measuring = !p.drawn || p.frames % p.settings->drawEvery == 0;
     platform_test::SetRasterize(p.drawn && p.measuring);
-    p.frameStart = Clock::now();
+    p.frameStart = NowMicros(*p.settings);
     return;
   }
   if (step == StepEndFrame) {
     if (p.measuring) {
-      const double us = std::chrono::duration<double, std::micro>(Clock::now() - p.frameStart).count();
+      const double us = NowMicros(*p.settings) - p.frameStart;
       p.run.frameMicros.push_back(us);
       p.run.seconds += us / 1e6;
     }
@@ -162,7 +174,8 @@ bool TakeOption(int argc, char** argv, const char* name, std::string& out) {
 }
 
 const char Usage[] =
-    "usage: korven_bench [--stage-cap=N] [--draw-every=N] [--repetitions=N] [--stages=1234567]\n";
+    "usage: korven_bench [--stage-cap=N] [--draw-every=N] [--repetitions=N] [--stages=1234567]\n"
+    "                    [--cpu-time]\n";
 
 }  // namespace
 
@@ -170,7 +183,8 @@ int main(int argc, char** argv) {
   Settings settings;
   for (int i = 1; i < argc; ++i) {
     const char* known[] = {"--stage-cap=", "--draw-every=", "--repetitions=", "--stages="};
-    bool ok = false;
+    bool ok = std::strcmp(argv[i], "--cpu-time") == 0;
+    settings.cpuTime = settings.cpuTime || ok;
     for (const char* k : known) ok = ok || std::strncmp(argv[i], k, std::strlen(k)) == 0;
     if (!ok) {
       std::fputs(Usage, stderr);
@@ -190,10 +204,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double startUpMs = std::chrono::duration<double, std::milli>(Clock::now() - startUp).count();
-  std::printf("korven_bench: %u cores, %d repetitions, every %s frame drawn, start-up %.0f ms\n",
+  std::printf("korven_bench: %u cores, %d repetitions, every %s frame drawn, %s time, start-up %.0f ms\n",
               std::thread::hardware_concurrency(), settings.repetitions,
               settings.drawEvery == 1 ? "" : (std::to_string(settings.drawEvery) + "th").c_str(),
-              startUpMs);
+              settings.cpuTime ? "main-thread CPU" : "wall-clock", startUpMs);
   std::printf("%-5s %6s | %-29s | %-29s\n", "", "", "drawn (ms)", "not drawn (ms)");
   std::printf("%-5s %6s | %7s %7s %7s %6s | %7s %7s %7s %6s\n", "stage", "frames", "p50", "p99",
               "max", "x real", "p50", "p99", "max", "x real");

@@ -22,6 +22,14 @@ void AdvanceClock(int milliseconds);
 
 // Drawing can be switched off (every draw call is still counted); for benchmarks.
 void SetRasterize(bool on);
+// Every draw through SDL's own software renderer instead of the layer's
+// quicker drawing of the same pixels: the reference the pictures are compared
+// with. Left off by Reset.
+void DrawOnlyThroughSdl(bool on);
+// The draw calls rasterised, and of those the ones drawn by the layer's own
+// drawing rather than SDL's.
+std::uint64_t RasterizedDrawCount();
+std::uint64_t OwnDrawCount();
 std::uint64_t DrawCallCount();
 
 // Scripted input, used instead of the devices while headless.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,37 +14,40 @@
 
 #include "platform/DxLib.h"
 #include "platform/PlatformTest.h"
+#include "platform/canvas.h"
 #include "platform/internal.h"
 
 namespace platform {
 namespace {
 
-// A picture: a rectangle of a shared texture. A sheet and its cuts hold the
-// texture together, so deleting either never breaks the other.
-// Which pixels of a sheet are the transparent colour, kept so that a cut
-// can tell whether it has any.
-struct TransparencyMask {
-  int width = 0, height = 0;
-  std::vector<uint8_t> transparent;  // 1 per pixel of the transparent colour
+// A decoded sheet, shared by its cuts, so deleting either never breaks the
+// other. Its pixels are drawn straight into the frame; SDL gets a texture of
+// them only for the draws it does itself (turned or stretched pictures).
+struct Picture {
+  std::string file;  // decoded from when first drawn, if loaded while not drawing
+  bool keyed = false;
+  uint32_t key = 0;  // the transparent colour when the file was loaded
+  bool decoded = false, failed = false;
+  canvas::Pixels pixels;
+  SDL_Texture* texture = nullptr;
 
-  bool AnyIn(const SDL_Rect& r) const {
-    const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
-    const int x1 = std::min(r.x + r.w, width), y1 = std::min(r.y + r.h, height);
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x)
-        if (transparent[static_cast<size_t>(y) * width + x]) return true;
-    return false;
+  Picture() = default;
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+  ~Picture() {
+    if (texture && S().initialised) SDL_DestroyTexture(texture);
   }
 };
 
+// A picture: a rectangle of a sheet.
 struct Graph {
-  std::shared_ptr<SDL_Texture> texture;
+  std::shared_ptr<Picture> picture;
   SDL_Rect rect;
-  int textureWidth, textureHeight;
-  std::shared_ptr<const TransparencyMask> mask;
+  int sheetWidth, sheetHeight;
   // No pixel of the transparent colour: drawn unblended it can be copied
   // straight, which the software renderer does several times faster.
-  bool opaque;
+  // Worked out when first drawn (-1 until then).
+  int opaque = -1;
 };
 
 std::unordered_map<int, Graph>& Graphs() {
@@ -54,7 +58,7 @@ std::unordered_map<int, Graph>& Graphs() {
 // Handle numbers are never reused, so a stale handle can never name a new picture.
 int NextHandle = 1;
 
-const Graph* Find(int handle) {
+Graph* Find(int handle) {
   if (handle <= 0) return nullptr;
   auto it = Graphs().find(handle);
   return it == Graphs().end() ? nullptr : &it->second;
@@ -121,7 +125,9 @@ bool ApplyDrawColour(unsigned int colour) {
 bool BeginDraw() {
   State& s = S();
   s.drawCalls += 1;
-  return s.initialised && s.rasterize && s.renderer;
+  if (!s.initialised || !s.rasterize || !s.renderer) return false;
+  s.rasterizedDraws += 1;
+  return true;
 }
 
 // SDL makes the surface a BMP header declares before it reads a pixel, so a
@@ -132,7 +138,7 @@ constexpr int64_t MaxPicturePixels = 4096 * 4096;
 
 // Why the BMP in rw is not to be loaded, or empty when its header is sane.
 // Leaves rw at its start.
-std::string CheckBmpHeader(SDL_RWops* rw) {
+std::string CheckBmpHeader(SDL_RWops* rw, int* sheetWidth, int* sheetHeight) {
   const Sint64 fileSize = SDL_RWsize(rw);
   uint8_t h[34] = {};
   const size_t got = SDL_RWread(rw, h, 1, sizeof h);
@@ -169,45 +175,164 @@ std::string CheckBmpHeader(SDL_RWops* rw) {
     if (dataOffset + row * height > fileSize)
       return "declares " + size + ", more than its " + std::to_string(fileSize) + " bytes hold";
   }
+  *sheetWidth = static_cast<int>(width);
+  *sheetHeight = static_cast<int>(height);
   return {};
 }
 
-std::vector<uint32_t> ReadTarget(SDL_Texture* target) {
-  std::vector<uint32_t> pixels(static_cast<size_t>(ScreenWidth) * ScreenHeight, 0);
+// Decodes a sheet's file into its pixels: 0xAARRGGBB, the transparent colour
+// with alpha 0 and every other pixel opaque, as the textures SDL draws from
+// hold them. False (said once on standard error) when it does not decode.
+bool Decode(Picture& p) {
+  if (p.decoded) return true;
+  if (p.failed) return false;
+  p.failed = true;
+  SDL_Surface* loaded = SDL_LoadBMP(p.file.c_str());
+  if (!loaded) {
+    SayFileRefused(p.file, SDL_GetError());
+    return false;
+  }
+  const int w = loaded->w, h = loaded->h;
+  if (w != p.pixels.width || h != p.pixels.height) {
+    SDL_FreeSurface(loaded);
+    SayFileRefused(p.file, "its pixels are not the size its header declares");
+    return false;
+  }
+  std::vector<uint32_t>& argb = p.pixels.argb;
+  argb.resize(static_cast<size_t>(w) * h);
+  // Straight into our own buffer; a palette picture goes through SDL's own conversion.
+  bool converted = false;
+  if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) {
+    converted = SDL_ConvertPixels(w, h, loaded->format->format, loaded->pixels, loaded->pitch,
+                                  SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4) == 0;
+  }
+  if (!converted) {
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (surface) {
+      SDL_LockSurface(surface);
+      for (int y = 0; y < h; ++y)
+        std::memcpy(argb.data() + static_cast<size_t>(y) * w,
+                    static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                    static_cast<size_t>(w) * 4);
+      SDL_UnlockSurface(surface);
+      SDL_FreeSurface(surface);
+      converted = true;
+    }
+  }
+  SDL_FreeSurface(loaded);
+  if (!converted) {
+    argb = {};
+    return false;
+  }
+  for (uint32_t& px : argb) {
+    const uint32_t rgb = px & 0xFFFFFF;
+    px = p.keyed && rgb == p.key ? rgb : (rgb | 0xFF000000u);
+  }
+  p.decoded = true;
+  p.failed = false;
+  return true;
+}
+
+// The picture's texture, for the draws SDL does itself.
+SDL_Texture* Texture(Picture& p) {
+  if (!p.texture) {
+    const int w = p.pixels.width, h = p.pixels.height;
+    p.texture = SDL_CreateTexture(S().renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!p.texture) return nullptr;
+    SDL_UpdateTexture(p.texture, nullptr, p.pixels.argb.data(), w * 4);
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+  }
+  return p.texture;
+}
+
+bool InsideSheet(const Graph& g) {
+  return g.rect.x >= 0 && g.rect.y >= 0 && g.rect.x + g.rect.w <= g.sheetWidth &&
+         g.rect.y + g.rect.h <= g.sheetHeight;
+}
+
+// The picture decoded and its opacity known; false when it cannot be drawn.
+bool Ready(Graph& g) {
+  if (!Decode(*g.picture)) return false;
+  if (g.opaque < 0) {
+    // A cut reaching past its sheet shows nothing there: not a straight copy.
+    const canvas::Rect r{g.rect.x, g.rect.y, g.rect.w, g.rect.h};
+    g.opaque = InsideSheet(g) && g.picture->pixels.Opaque(r) ? 1 : 0;
+  }
+  return true;
+}
+
+// Our own drawing goes straight into the frame; SDL's queued draws come first.
+bool OwnDrawing() { return !S().sdlDrawingOnly; }
+
+canvas::Frame OwnFrame() {
   State& s = S();
-  if (!s.initialised || !target) return pixels;
-  SDL_SetRenderTarget(s.renderer, target);
-  SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                       ScreenWidth * 4);
-  SDL_SetRenderTarget(s.renderer, s.targets[s.drawTarget]);
-  for (auto& p : pixels) p &= 0xFFFFFF;
-  return pixels;
+  SDL_RenderFlush(s.renderer);
+  return canvas::Frame{static_cast<uint32_t*>(s.frame->pixels), ScreenWidth, ScreenHeight,
+                       s.frame->pitch / 4};
+}
+
+// The blend of the current mode for our own drawing; false when nothing would show.
+bool OwnBlend(canvas::Blend* blend, int* alpha) {
+  const State& s = S();
+  switch (s.blendMode) {
+    case DX_BLENDMODE_ALPHA:
+    case DX_BLENDMODE_ADD:
+      if (s.blendParam <= 0) return false;
+      *blend = s.blendMode == DX_BLENDMODE_ADD ? canvas::Blend::Add : canvas::Blend::Alpha;
+      *alpha = ClampParam(s.blendParam);
+      return true;
+    default:
+      // No blending: the colour key still holds.
+      *blend = canvas::Blend::Alpha;
+      *alpha = 255;
+      return true;
+  }
+}
+
+std::vector<uint32_t> ReadFrame(const uint32_t* pixels, int pitch) {
+  std::vector<uint32_t> out(static_cast<size_t>(ScreenWidth) * ScreenHeight, 0);
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x = 0; x < ScreenWidth; ++x)
+      out[static_cast<size_t>(y) * ScreenWidth + x] = pixels[static_cast<size_t>(y) * pitch + x] & 0xFFFFFF;
+  return out;
 }
 
 }  // namespace
 
-bool CreateRenderTargets() {
+bool CreateFrames() {
   State& s = S();
-  for (auto& t : s.targets) {
-    t = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                          ScreenWidth, ScreenHeight);
-    if (!t) return false;
-    SDL_SetRenderTarget(s.renderer, t);
-    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(s.renderer);
+  for (auto& b : s.frameBuffers) b.assign(static_cast<size_t>(ScreenWidth) * ScreenHeight, 0xFF000000u);
+  s.frontBuffer = 1;
+  s.frame = SDL_CreateRGBSurfaceWithFormatFrom(s.frameBuffers[0].data(), ScreenWidth, ScreenHeight, 32,
+                                               ScreenWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!s.frame) return false;
+  s.renderer = SDL_CreateSoftwareRenderer(s.frame);
+  if (!s.renderer) {
+    SDL_FreeSurface(s.frame);
+    s.frame = nullptr;
+    return false;
   }
-  s.drawTarget = 0;
-  SDL_SetRenderTarget(s.renderer, s.targets[0]);
   return true;
 }
 
-void DestroyRenderTargets() {
+void DestroyFrames() {
   State& s = S();
-  for (auto& t : s.targets) {
-    if (t) SDL_DestroyTexture(t);
-    t = nullptr;
-  }
+  if (s.renderer) SDL_DestroyRenderer(s.renderer);
+  if (s.frame) SDL_FreeSurface(s.frame);
+  s.renderer = nullptr;
+  s.frame = nullptr;
 }
+
+// The two buffers change places, as a flip of a double-buffered screen does:
+// SDL's renderer reads the surface's pixel pointer at every draw.
+void KeepPresentedFrame() {
+  State& s = S();
+  SDL_RenderFlush(s.renderer);
+  s.frontBuffer ^= 1;
+  s.frame->pixels = s.frameBuffers[s.frontBuffer ^ 1].data();
+}
+
+const uint32_t* PresentedFrame() { return S().frameBuffers[S().frontBuffer].data(); }
 
 void DestroyAllGraphs() { Graphs().clear(); }
 
@@ -226,55 +351,28 @@ int SetTransColor(int r, int g, int b) {
 
 // A picture that cannot be loaded gives -1, as a missing one does; one that
 // exists but is refused or does not decode is also named on standard error.
+// While nothing is drawn only the header is read: the pixels are decoded
+// when the picture is first drawn.
 int LoadGraph(const char* fileName, int) {
   auto& s = S();
   if (!s.initialised || !fileName) return -1;
   SDL_RWops* rw = SDL_RWFromFile(fileName, "rb");
   if (!rw) return -1;
-  const std::string refused = platform::CheckBmpHeader(rw);
+  int w = 0, h = 0;
+  const std::string refused = platform::CheckBmpHeader(rw, &w, &h);
+  SDL_RWclose(rw);
   if (!refused.empty()) {
-    SDL_RWclose(rw);
     platform::SayFileRefused(fileName, refused);
     return -1;
   }
-  SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
-  if (!loaded) {
-    platform::SayFileRefused(fileName, SDL_GetError());
-    return -1;
-  }
-  SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!surface) return -1;
-  // The transparent colour becomes alpha 0; every other pixel is opaque.
-  auto mask = std::make_shared<platform::TransparencyMask>();
-  mask->width = surface->w;
-  mask->height = surface->h;
-  mask->transparent.assign(static_cast<size_t>(surface->w) * surface->h, 0);
-  bool anyTransparent = false;
-  SDL_LockSurface(surface);
-  const uint32_t key = (uint32_t{s.transR} << 16) | (uint32_t{s.transG} << 8) | s.transB;
-  for (int y = 0; y < surface->h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                            static_cast<size_t>(y) * static_cast<size_t>(surface->pitch));
-    for (int x = 0; x < surface->w; ++x) {
-      const uint32_t rgb = row[x] & 0xFFFFFF;
-      const bool transparent = s.transSet && rgb == key;
-      row[x] = transparent ? rgb : (rgb | 0xFF000000u);
-      if (transparent) {
-        mask->transparent[static_cast<size_t>(y) * surface->w + x] = 1;
-        anyTransparent = true;
-      }
-    }
-  }
-  SDL_UnlockSurface(surface);
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(s.renderer, surface);
-  const int w = surface->w, h = surface->h;
-  SDL_FreeSurface(surface);
-  if (!texture) return -1;
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  platform::Graph g{std::shared_ptr<SDL_Texture>(texture, SDL_DestroyTexture), SDL_Rect{0, 0, w, h}, w, h,
-                    std::move(mask), !anyTransparent};
-  return platform::AddGraph(std::move(g));
+  auto picture = std::make_shared<platform::Picture>();
+  picture->file = fileName;
+  picture->keyed = s.transSet;
+  picture->key = (uint32_t{s.transR} << 16) | (uint32_t{s.transG} << 8) | s.transB;
+  picture->pixels.width = w;
+  picture->pixels.height = h;
+  if (s.rasterize && !platform::Decode(*picture)) return -1;
+  return platform::AddGraph(platform::Graph{std::move(picture), SDL_Rect{0, 0, w, h}, w, h});
 }
 
 int DerivationGraph(int srcX, int srcY, int width, int height, int srcGraphHandle) {
@@ -282,10 +380,7 @@ int DerivationGraph(int srcX, int srcY, int width, int height, int srcGraphHandl
   if (!src || width <= 0 || height <= 0) return -1;
   platform::Graph g = *src;
   g.rect = SDL_Rect{src->rect.x + srcX, src->rect.y + srcY, width, height};
-  // A cut reaching past its sheet shows nothing there: not a straight copy.
-  const bool inside = g.rect.x >= 0 && g.rect.y >= 0 && g.rect.x + g.rect.w <= g.textureWidth &&
-                      g.rect.y + g.rect.h <= g.textureHeight;
-  g.opaque = inside && !(g.mask && g.mask->AnyIn(g.rect));
+  g.opaque = -1;
   return platform::AddGraph(std::move(g));
 }
 
@@ -375,32 +470,62 @@ int DrawCircle(int x, int y, int r, unsigned int color, int fill) {
 
 int DrawGraph(int x, int y, int handle, int) {
   if (!platform::BeginDraw()) return 0;
-  const platform::Graph* g = platform::Find(handle);
-  if (!g || !platform::ApplyTextureBlend(g->texture.get(), g->opaque)) return 0;
+  platform::Graph* g = platform::Find(handle);
+  if (!g || !platform::Ready(*g)) return 0;
+  if (platform::OwnDrawing() && platform::InsideSheet(*g)) {
+    platform::canvas::Blend blend;
+    int alpha = 0;
+    if (!platform::OwnBlend(&blend, &alpha)) return 0;
+    const platform::canvas::Rect src{g->rect.x, g->rect.y, g->rect.w, g->rect.h};
+    platform::canvas::CopyRect(platform::OwnFrame(), g->picture->pixels, src, x, y, blend, alpha,
+                               g->opaque == 1);
+    S().ownDraws += 1;
+    return 0;
+  }
+  SDL_Texture* texture = platform::Texture(*g->picture);
+  if (!texture || !platform::ApplyTextureBlend(texture, g->opaque == 1)) return 0;
   SDL_Rect dst{x, y, g->rect.w, g->rect.h};
-  SDL_RenderCopy(S().renderer, g->texture.get(), &g->rect, &dst);
+  SDL_RenderCopy(S().renderer, texture, &g->rect, &dst);
   return 0;
 }
 
 int DrawRotaGraph(int x, int y, double scale, double angle, int handle, int, int turnFlag) {
   if (!platform::BeginDraw()) return 0;
-  const platform::Graph* g = platform::Find(handle);
+  platform::Graph* g = platform::Find(handle);
   const bool straight = angle == 0.0 && !turnFlag;
-  if (!g || !(scale > 0.0) || !platform::ApplyTextureBlend(g->texture.get(), g->opaque && straight))
+  if (!g || !(scale > 0.0) || !platform::Ready(*g)) return 0;
+  const bool opaqueCopy = g->opaque == 1 && straight;
+  if (platform::OwnDrawing() && straight && scale == 1.0 && platform::InsideSheet(*g) &&
+      !(opaqueCopy && S().blendMode == DX_BLENDMODE_NOBLEND)) {
+    // Unturned and unscaled SDL blits the picture itself, blended, at its
+    // corner truncated toward zero.
+    platform::canvas::Blend blend;
+    int alpha = 0;
+    if (!platform::OwnBlend(&blend, &alpha)) return 0;
+    const float w = static_cast<float>(g->rect.w), h = static_cast<float>(g->rect.h);
+    const int left = static_cast<int>(static_cast<float>(x) - w / 2.0f);
+    const int top = static_cast<int>(static_cast<float>(y) - h / 2.0f);
+    const platform::canvas::Rect src{g->rect.x, g->rect.y, g->rect.w, g->rect.h};
+    platform::canvas::CopyRect(platform::OwnFrame(), g->picture->pixels, src, left, top, blend, alpha,
+                               g->opaque == 1);
+    S().ownDraws += 1;
     return 0;
+  }
+  SDL_Texture* texture = platform::Texture(*g->picture);
+  if (!texture || !platform::ApplyTextureBlend(texture, opaqueCopy)) return 0;
   const float w = static_cast<float>(g->rect.w * scale);
   const float h = static_cast<float>(g->rect.h * scale);
   SDL_FRect dst{static_cast<float>(x) - w / 2.0f, static_cast<float>(y) - h / 2.0f, w, h};
   const double degrees = angle * 180.0 / M_PI;
-  SDL_RenderCopyExF(S().renderer, g->texture.get(), &g->rect, &dst, degrees, nullptr,
+  SDL_RenderCopyExF(S().renderer, texture, &g->rect, &dst, degrees, nullptr,
                     turnFlag ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
   return 0;
 }
 
 int DrawModiGraph(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle, int) {
   if (!platform::BeginDraw()) return 0;
-  const platform::Graph* g = platform::Find(handle);
-  if (!g) return 0;
+  platform::Graph* g = platform::Find(handle);
+  if (!g || !platform::Ready(*g)) return 0;
   const auto& s = S();
   uint8_t alpha = 255;
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -409,12 +534,10 @@ int DrawModiGraph(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
     alpha = platform::ClampParam(s.blendParam);
     if (s.blendMode == DX_BLENDMODE_ADD) mode = SDL_BLENDMODE_ADD;
   }
-  SDL_SetTextureBlendMode(g->texture.get(), mode);
-  SDL_SetTextureAlphaMod(g->texture.get(), 255);
-  const float u0 = static_cast<float>(g->rect.x) / g->textureWidth;
-  const float v0 = static_cast<float>(g->rect.y) / g->textureHeight;
-  const float u1 = static_cast<float>(g->rect.x + g->rect.w) / g->textureWidth;
-  const float v1 = static_cast<float>(g->rect.y + g->rect.h) / g->textureHeight;
+  const float u0 = static_cast<float>(g->rect.x) / g->sheetWidth;
+  const float v0 = static_cast<float>(g->rect.y) / g->sheetHeight;
+  const float u1 = static_cast<float>(g->rect.x + g->rect.w) / g->sheetWidth;
+  const float v1 = static_cast<float>(g->rect.y + g->rect.h) / g->sheetHeight;
   const SDL_Color c{255, 255, 255, alpha};
   // Corners: top-left, top-right, bottom-right, bottom-left.
   SDL_Vertex v[4] = {
@@ -424,7 +547,37 @@ int DrawModiGraph(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
       {{static_cast<float>(x4), static_cast<float>(y4)}, c, {u0, v1}},
   };
   const int indices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(S().renderer, g->texture.get(), v, 4, indices, 6);
+  if (platform::OwnDrawing()) {
+    // The two triangles SDL would draw, in its own integers: corners in
+    // halves of a pixel, texels truncated from the texture coordinates.
+    const float xy[8] = {v[0].position.x, v[0].position.y, v[1].position.x, v[1].position.y,
+                         v[2].position.x, v[2].position.y, v[3].position.x, v[3].position.y};
+    if (!platform::canvas::SdlDrawsQuadAsRectangle(xy)) {
+      const platform::canvas::Pixels& pixels = g->picture->pixels;
+      platform::canvas::Point dst[4], src[4];
+      for (int i = 0; i < 4; ++i) {
+        dst[i] = {static_cast<int>(v[i].position.x) * 2, static_cast<int>(v[i].position.y) * 2};
+        src[i] = {static_cast<int>(v[i].tex_coord.x * static_cast<float>(pixels.width)),
+                  static_cast<int>(v[i].tex_coord.y * static_cast<float>(pixels.height))};
+      }
+      const platform::canvas::Frame frame = platform::OwnFrame();
+      platform::canvas::Triangle first, second;
+      const platform::canvas::Point s1[3] = {src[0], src[1], src[2]}, d1[3] = {dst[0], dst[1], dst[2]};
+      const platform::canvas::Point s2[3] = {src[0], src[2], src[3]}, d2[3] = {dst[0], dst[2], dst[3]};
+      if (first.Set(pixels, s1, d1, frame) && second.Set(pixels, s2, d2, frame)) {
+        const bool additive = mode == SDL_BLENDMODE_ADD;
+        first.Draw(frame, pixels, additive, alpha);
+        second.Draw(frame, pixels, additive, alpha);
+        S().ownDraws += 1;
+        return 0;
+      }
+    }
+  }
+  SDL_Texture* texture = platform::Texture(*g->picture);
+  if (!texture) return 0;
+  SDL_SetTextureBlendMode(texture, mode);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_RenderGeometry(S().renderer, texture, v, 4, indices, 6);
   return 0;
 }
 
@@ -432,14 +585,21 @@ int DrawModiGraph(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
 
 namespace platform_test {
 
+void DrawOnlyThroughSdl(bool on) { S().sdlDrawingOnly = on; }
+std::uint64_t OwnDrawCount() { return S().ownDraws; }
+std::uint64_t RasterizedDrawCount() { return S().rasterizedDraws; }
+
 std::vector<std::uint32_t> LastFramePixels() {
   auto& s = S();
-  return platform::ReadTarget(s.targets[s.drawTarget ^ 1]);
+  if (!s.initialised) return std::vector<std::uint32_t>(static_cast<size_t>(platform::ScreenWidth) * platform::ScreenHeight, 0);
+  return platform::ReadFrame(platform::PresentedFrame(), platform::ScreenWidth);
 }
 
 std::vector<std::uint32_t> DrawScreenPixels() {
   auto& s = S();
-  return platform::ReadTarget(s.targets[s.drawTarget]);
+  if (!s.initialised) return std::vector<std::uint32_t>(static_cast<size_t>(platform::ScreenWidth) * platform::ScreenHeight, 0);
+  const platform::canvas::Frame f = platform::OwnFrame();
+  return platform::ReadFrame(f.pixels, f.pitch);
 }
 
 bool SaveLastFramePng(const std::string& path) {

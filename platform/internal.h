@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -24,9 +25,18 @@ struct State {
   std::string title = "KORVEN";
 
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* targets[2] = {nullptr, nullptr};  // draw screen, last presented
-  int drawTarget = 0;
+  // Every frame is drawn in software into our own 640 x 480 buffer (frame):
+  // by our own drawing where it gives SDL's pixels faster, by SDL's software
+  // renderer over the same buffer for the rest. The window only shows it.
+  SDL_Surface* frame = nullptr;
+  SDL_Renderer* renderer = nullptr;  // the software renderer drawing into frame
+  // Two buffers of 640 pixels a row: frame draws into one, the other holds
+  // the last presented frame (frontBuffer).
+  std::vector<uint32_t> frameBuffers[2];
+  int frontBuffer = 1;
+  bool sdlDrawingOnly = false;       // every draw through SDL's renderer (for comparisons)
+  SDL_Renderer* windowRenderer = nullptr;
+  SDL_Texture* screenTexture = nullptr;  // the frame, uploaded to the window's renderer
 
   int blendMode = 0;              // 0 none, 1 alpha, 2 additive
   int blendParam = 255;
@@ -37,6 +47,8 @@ struct State {
   uint64_t realStartTicks = 0;
 
   uint64_t drawCalls = 0;
+  uint64_t rasterizedDraws = 0;
+  uint64_t ownDraws = 0;  // of those, drawn by our own drawing
   int presentedFrames = 0;
   int closeAfterFrames = 0;
   int messageBoxAnswer = 7;       // IDNO
@@ -48,9 +60,12 @@ struct State {
 State& S();
 
 // Graphics internals used by the system calls.
-bool CreateRenderTargets();
+bool CreateFrames();
+void DestroyFrames();
 void DestroyAllGraphs();
-void DestroyRenderTargets();
+// The frame drawn becomes the last presented one.
+void KeepPresentedFrame();
+const uint32_t* PresentedFrame();
 
 // Input internals.
 void InitInput();

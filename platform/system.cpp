@@ -42,15 +42,18 @@ uint64_t PeekMicros() {
 
 namespace {
 
-void PresentToWindow(SDL_Texture* frame) {
+// Uploads the frame to the window's renderer and shows it scaled into the
+// window, keeping its aspect.
+void PresentToWindow() {
   State& s = S();
-  SDL_SetRenderTarget(s.renderer, nullptr);
-  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-  SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
-  SDL_RenderClear(s.renderer);
+  SDL_Renderer* r = s.windowRenderer;
+  if (!r || !s.screenTexture) return;
+  SDL_UpdateTexture(s.screenTexture, nullptr, PresentedFrame(), ScreenWidth * 4);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_RenderClear(r);
   int ow = ScreenWidth, oh = ScreenHeight;
-  SDL_GetRendererOutputSize(s.renderer, &ow, &oh);
-  // Scale the 640 x 480 picture into the window, keeping its aspect.
+  SDL_GetRendererOutputSize(r, &ow, &oh);
   double scale = std::min(static_cast<double>(ow) / ScreenWidth,
                           static_cast<double>(oh) / ScreenHeight);
   SDL_Rect dst;
@@ -58,10 +61,30 @@ void PresentToWindow(SDL_Texture* frame) {
   dst.h = static_cast<int>(ScreenHeight * scale);
   dst.x = (ow - dst.w) / 2;
   dst.y = (oh - dst.h) / 2;
-  SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(s.renderer, frame, nullptr, &dst);
-  SDL_RenderPresent(s.renderer);
-  SDL_SetRenderTarget(s.renderer, s.targets[s.drawTarget]);
+  SDL_RenderCopy(r, s.screenTexture, nullptr, &dst);
+  SDL_RenderPresent(r);
+}
+
+// The window's renderer: SDL's choice, or its software renderer where that
+// is all there is. Only the finished frame goes through it.
+bool CreateWindowRenderer() {
+  State& s = S();
+  s.windowRenderer = SDL_CreateRenderer(s.window, -1, 0);
+  if (!s.windowRenderer) s.windowRenderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!s.windowRenderer) return false;
+  s.screenTexture = SDL_CreateTexture(s.windowRenderer, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
+  if (!s.screenTexture) return false;
+  SDL_SetTextureBlendMode(s.screenTexture, SDL_BLENDMODE_NONE);
+  return true;
+}
+
+void DestroyWindowRenderer() {
+  State& s = S();
+  if (s.screenTexture) SDL_DestroyTexture(s.screenTexture);
+  if (s.windowRenderer) SDL_DestroyRenderer(s.windowRenderer);
+  s.screenTexture = nullptr;
+  s.windowRenderer = nullptr;
 }
 
 bool WindowMinimised() {
@@ -136,15 +159,10 @@ int DxLib_Init() {
     SDL_Quit();
     return -1;
   }
-  Uint32 rendererFlags = SDL_RENDERER_TARGETTEXTURE;
-  if (s.headless) rendererFlags |= SDL_RENDERER_SOFTWARE;
-  s.renderer = SDL_CreateRenderer(s.window, -1, rendererFlags);
-  if (!s.renderer && !s.headless)
-    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  if (!s.renderer || !platform::CreateRenderTargets()) {
-    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+  if (!platform::CreateFrames() || (!s.headless && !platform::CreateWindowRenderer())) {
+    platform::DestroyWindowRenderer();
+    platform::DestroyFrames();
     SDL_DestroyWindow(s.window);
-    s.renderer = nullptr;
     s.window = nullptr;
     SDL_Quit();
     return -1;
@@ -162,11 +180,10 @@ int DxLib_End() {
   if (!s.initialised) return 0;
   platform::ShutDownSound();
   platform::DestroyAllGraphs();
-  platform::DestroyRenderTargets();
   platform::ShutDownInput();
-  if (s.renderer) SDL_DestroyRenderer(s.renderer);
+  platform::DestroyFrames();
+  platform::DestroyWindowRenderer();
   if (s.window) SDL_DestroyWindow(s.window);
-  s.renderer = nullptr;
   s.window = nullptr;
   SDL_Quit();
   s.initialised = false;
@@ -220,10 +237,8 @@ int WaitTimer(int milliseconds) {
 int ScreenFlip() {
   auto& s = S();
   if (!s.initialised) return -1;
-  SDL_Texture* frame = s.targets[s.drawTarget];
-  s.drawTarget ^= 1;
-  if (!s.headless) platform::PresentToWindow(frame);
-  else SDL_SetRenderTarget(s.renderer, s.targets[s.drawTarget]);
+  if (s.rasterize) platform::KeepPresentedFrame();
+  if (!s.headless) platform::PresentToWindow();
   s.presentedFrames += 1;
   if (s.frameHook) s.frameHook(s.presentedFrames);
   return 0;
@@ -231,9 +246,7 @@ int ScreenFlip() {
 
 int SetDrawScreen(int) {
   auto& s = S();
-  if (!s.initialised) return -1;
-  SDL_SetRenderTarget(s.renderer, s.targets[s.drawTarget]);
-  return 0;
+  return s.initialised ? 0 : -1;  // there is one draw screen
 }
 
 int ClearDrawScreen() {
@@ -242,7 +255,6 @@ int ClearDrawScreen() {
   // Nothing is drawn while rasterising is off, so there is nothing to clear
   // (a software clear would cost more than the whole frame of play).
   if (!s.rasterize) return 0;
-  SDL_SetRenderTarget(s.renderer, s.targets[s.drawTarget]);
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
   SDL_RenderClear(s.renderer);
@@ -309,12 +321,15 @@ void Reset() {
   // (The virtual clock is never set back: the game takes its clock to be
   // monotonic, the frame pacing keeps the end of the last frame.)
   s.drawCalls = 0;
+  s.ownDraws = 0;
+  s.rasterizedDraws = 0;
   s.rasterize = true;
   s.presentedFrames = 0;
   s.closeAfterFrames = 0;
   s.messageBoxAnswer = IDNO;
   s.frameHook = nullptr;
   s.rasterize = true;  // a run that switched drawing off leaves it off for no one
+  s.sdlDrawingOnly = false;
   s.refusedFiles.clear();
   s.headless = headless;
 }

@@ -236,6 +236,17 @@ void WriteBmp(const std::string& path, int width, int height, const std::vector<
   WriteFile(path, out);
 }
 
+int32_t WholeGamePilot(int64_t) {
+  const int32_t f = StageFrame;
+  int32_t flags = 0;
+  if (f % 200 < 120) flags |= ActionShot;
+  if (f % 200 >= 190) flags |= ActionCharge;
+  const int32_t phase = Stage == 7 ? 0 : (f / 240) % 4;
+  if (phase == 1 && f % 3 == 0) flags |= ActionUp;
+  if (phase == 3 && f % 3 == 0) flags |= ActionDown;
+  return flags;
+}
+
 std::string ArtifactPath(const std::string& name) {
   const fs::path dir = fs::path(KORVEN_BUILD_DIR) / "test-artifacts";
   std::error_code ec;

@@ -104,6 +104,13 @@ int DrawsBetween(uint32_t before, uint32_t after);
 // Writes a 24-bit BMP of width x height pixels given as 0xRRGGBB, row by row from the top.
 void WriteBmp(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels);
 
+// The action flags of frame n of a scripted whole game: fire for 120 frames
+// of every 200 and let the charge go at the end; drift up and down slowly so
+// that what comes at other heights is met too, but hold the height in stage
+// 7, where the final boss keeps to it. Kept from harm, it flies every stage
+// to its end and beats the final boss.
+int32_t WholeGamePilot(int64_t frame);
+
 // Where tests leave pictures for people to look at (build/test-artifacts).
 std::string ArtifactPath(const std::string& name);
 

@@ -15,20 +15,6 @@
 
 namespace {
 
-// Fire for 120 frames of every 200 and let the charge go at the end; drift
-// up and down slowly so that what comes at other heights is met too, but
-// hold the height in stage 7, where the final boss keeps to it.
-int32_t Pilot(int64_t) {
-  const int32_t f = StageFrame;
-  int32_t flags = 0;
-  if (f % 200 < 120) flags |= ActionShot;
-  if (f % 200 >= 190) flags |= ActionCharge;
-  const int32_t phase = Stage == 7 ? 0 : (f / 240) % 4;
-  if (phase == 1 && f % 3 == 0) flags |= ActionUp;
-  if (phase == 3 && f % 3 == 0) flags |= ActionDown;
-  return flags;
-}
-
 class WholeGame : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(replaycheck::StartHeadlessGame(false)); }
@@ -53,7 +39,7 @@ class WholeGame : public ::testing::Test {
 TEST_F(WholeGame, StagesOneToSevenEndAsAClearAndItsReplayPlaysTheSameGame) {
   const replaycheck::Options options = Protected();
   const replaycheck::GameRun recorded =
-      replaycheck::RecordGame(options, 120, 0, replaycheck::InputScript(Pilot));
+      replaycheck::RecordGame(options, 120, 0, replaycheck::InputScript(testsupport::WholeGamePilot));
   std::vector<int32_t> stages;
   for (const replaycheck::StageResult& s : recorded.stages) stages.push_back(s.stage);
   EXPECT_EQ(stages, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7}));

@@ -1,0 +1,427 @@
+// Our own frame buffer's drawing: straight copies by runs and textured
+// triangles by rows, each giving the very pixels SDL 2's software renderer
+// gives for the same call (its blend arithmetic: SDL_blit_auto.c and
+// SDL_blit_A.c; its triangles: SDL_triangle.c).
+#include "platform/canvas.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform::canvas {
+namespace {
+
+constexpr uint32_t Opaque = 0xFF000000u;
+
+template <class Keep>
+void BuildRuns(const Pixels& p, RunList& list, Keep keep) {
+  list.rowStart.assign(static_cast<size_t>(p.height) + 1, 0);
+  list.runs.clear();
+  for (int y = 0; y < p.height; ++y) {
+    list.rowStart[y] = static_cast<uint32_t>(list.runs.size());
+    const uint32_t* row = p.argb.data() + static_cast<size_t>(y) * p.width;
+    int x = 0;
+    while (x < p.width) {
+      while (x < p.width && !keep(row[x])) ++x;
+      const int start = x;
+      while (x < p.width && keep(row[x])) ++x;
+      if (x > start) list.runs.push_back(Run{static_cast<uint16_t>(start), static_cast<uint16_t>(x)});
+    }
+  }
+  list.rowStart[p.height] = static_cast<uint32_t>(list.runs.size());
+  list.built = true;
+}
+
+// The first run of row y that ends after x.
+const Run* FirstRunEndingAfter(const RunList& list, int y, int x, const Run** end) {
+  const Run* begin = list.runs.data() + list.rowStart[y];
+  *end = list.runs.data() + list.rowStart[y + 1];
+  return std::partition_point(begin, *end, [x](const Run& r) { return r.x1 <= x; });
+}
+
+// c * a / 255 for every c, as SDL scales a channel.
+std::array<uint8_t, 256> ScaleTable(int a) {
+  std::array<uint8_t, 256> t{};
+  for (int c = 0; c < 256; ++c) t[c] = static_cast<uint8_t>(c * a / 255);
+  return t;
+}
+
+void AddSaturated(uint32_t* d, const uint32_t* s, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  // The source's alpha is left out: an additive draw keeps the frame's.
+  const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+  for (; i + 4 <= n; i += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), colour);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_adds_epu8(a, b));
+  }
+#endif
+  for (; i < n; ++i) {
+    const uint32_t a = d[i], b = s[i];
+    const uint32_t r = std::min<uint32_t>(255, ((a >> 16) & 0xFF) + ((b >> 16) & 0xFF));
+    const uint32_t g = std::min<uint32_t>(255, ((a >> 8) & 0xFF) + ((b >> 8) & 0xFF));
+    const uint32_t bl = std::min<uint32_t>(255, (a & 0xFF) + (b & 0xFF));
+    d[i] = (a & Opaque) | (r << 16) | (g << 8) | bl;
+  }
+}
+
+// One opaque texel over a frame pixel, weighted by alpha < 255 (SDL's
+// modulated blend: the texel's alpha becomes alpha, its colour is
+// premultiplied, then blended or added).
+struct Weighted {
+  std::array<uint8_t, 256> source, frame;
+  int alpha;
+  explicit Weighted(int a) : source(ScaleTable(a)), frame(ScaleTable(255 - a)), alpha(a) {}
+
+  uint32_t Blend(uint32_t s, uint32_t d) const {
+    const uint32_t r = source[(s >> 16) & 0xFF] + frame[(d >> 16) & 0xFF];
+    const uint32_t g = source[(s >> 8) & 0xFF] + frame[(d >> 8) & 0xFF];
+    const uint32_t b = source[s & 0xFF] + frame[d & 0xFF];
+    const uint32_t a = static_cast<uint32_t>(alpha) + frame[d >> 24];
+    return (a << 24) | (r << 16) | (g << 8) | b;
+  }
+  uint32_t Add(uint32_t s, uint32_t d) const {
+    const uint32_t r = std::min<uint32_t>(255, source[(s >> 16) & 0xFF] + ((d >> 16) & 0xFF));
+    const uint32_t g = std::min<uint32_t>(255, source[(s >> 8) & 0xFF] + ((d >> 8) & 0xFF));
+    const uint32_t b = std::min<uint32_t>(255, source[s & 0xFF] + (d & 0xFF));
+    return (d & Opaque) | (r << 16) | (g << 8) | b;
+  }
+};
+
+// SDL_triangle.c's edge function, in its int arithmetic.
+int Cross(const Point& a, const Point& b, int cx, int cy) {
+  return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+}
+
+// SDL's top-left rule.
+bool TopLeft(const Point& a, const Point& b, bool clockwise) {
+  if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+  return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+// SDL_IntersectRect.
+Rect Intersect(const Rect& a, const Rect& b) {
+  Rect r;
+  r.x = std::max(a.x, b.x);
+  r.w = std::min(a.x + a.w, b.x + b.w) - r.x;
+  r.y = std::max(a.y, b.y);
+  r.h = std::min(a.y + a.h, b.y + b.h) - r.y;
+  return r;
+}
+
+// The x in [0, last] with value + x * step >= 0, narrowing [lo, hi].
+void Narrow(int64_t value, int64_t step, int64_t& lo, int64_t& hi) {
+  if (step == 0) {
+    if (value < 0) hi = -1;
+  } else if (step > 0) {
+    if (value < 0) lo = std::max(lo, (-value + step - 1) / step);
+  } else {
+    if (value < 0) hi = -1;
+    else hi = std::min(hi, value / -step);
+  }
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+  const int64_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// One row of texels stepped across a row of the frame: texel qx + rx / area
+// at the first pixel, sqx + srx / area more at each next one.
+struct Row {
+  const uint32_t* texels;
+  uint32_t* frame;
+  int32_t qx, rx, sqx, srx, area, count;
+};
+
+// One texel chain: texel q + r / area, stepped on by sq + sr / area.
+struct Chain {
+  int32_t q, r;
+  void Step(int32_t sq, int32_t sr, int32_t area) {
+    r += sr;
+    q += sq;
+    const bool carry = r >= area;
+    r -= carry ? area : 0;
+    q += carry;
+  }
+};
+
+// Four pixels at a time, each stepped on by four pixels' worth in a chain of
+// its own: four short dependency chains instead of one long one.
+template <class Mix>
+void DrawRow(const Row& r, Mix mix) {
+  Chain c0{r.qx, r.rx};
+  Chain c1 = c0;
+  c1.Step(r.sqx, r.srx, r.area);
+  Chain c2 = c1;
+  c2.Step(r.sqx, r.srx, r.area);
+  Chain c3 = c2;
+  c3.Step(r.sqx, r.srx, r.area);
+  const int64_t step4 = 4 * (static_cast<int64_t>(r.sqx) * r.area + r.srx);
+  const int32_t sq4 = static_cast<int32_t>(FloorDiv(step4, r.area));
+  const int32_t sr4 = static_cast<int32_t>(step4 - static_cast<int64_t>(sq4) * r.area);
+  const int32_t area = r.area;
+  const uint32_t* texels = r.texels;
+  uint32_t* out = r.frame;
+  auto put = [&](int32_t i, int32_t q) {
+    const uint32_t t = texels[q];
+    if (t >> 24) out[i] = mix(t, out[i]);
+  };
+  int32_t i = 0;
+  for (; i + 4 <= r.count; i += 4) {
+    put(i, c0.q);
+    put(i + 1, c1.q);
+    put(i + 2, c2.q);
+    put(i + 3, c3.q);
+    c0.Step(sq4, sr4, area);
+    c1.Step(sq4, sr4, area);
+    c2.Step(sq4, sr4, area);
+    c3.Step(sq4, sr4, area);
+  }
+  const int32_t left = r.count - i;
+  if (left > 0) put(i, c0.q);
+  if (left > 1) put(i + 1, c1.q);
+  if (left > 2) put(i + 2, c2.q);
+}
+
+}  // namespace
+
+const RunList& Pixels::OpaqueRuns() {
+  if (!opaque.built) BuildRuns(*this, opaque, [](uint32_t p) { return (p >> 24) != 0; });
+  return opaque;
+}
+
+const RunList& Pixels::LitRuns() {
+  if (!lit.built) BuildRuns(*this, lit, [](uint32_t p) { return (p >> 24) != 0 && (p & 0xFFFFFF) != 0; });
+  return lit;
+}
+
+bool Pixels::Opaque(const Rect& r) {
+  const RunList& list = OpaqueRuns();
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    const Run* end = nullptr;
+    const Run* run = FirstRunEndingAfter(list, y, r.x, &end);
+    if (run == end || run->x0 > r.x || run->x1 < r.x + r.w) return false;
+  }
+  return true;
+}
+
+void CopyRect(const Frame& frame, Pixels& picture, const Rect& src, int x, int y, Blend blend,
+              int alpha, bool opaque) {
+  const int dx0 = std::max(x, 0), dx1 = std::min(x + src.w, frame.width);
+  const int dy0 = std::max(y, 0), dy1 = std::min(y + src.h, frame.height);
+  if (dx0 >= dx1 || dy0 >= dy1 || alpha <= 0) return;
+  if (blend == Blend::Alpha && alpha >= 255) blend = Blend::Copy;  // SDL copies opaque texels then
+  const int sx0 = src.x + (dx0 - x), sx1 = src.x + (dx1 - x);
+  // Frame pixel of source column sx in a row: row offset + sx.
+  const int64_t shift = static_cast<int64_t>(x) - src.x;
+  if (blend == Blend::Copy && opaque) {
+    for (int dy = dy0; dy < dy1; ++dy) {
+      const uint32_t* s = picture.argb.data() + static_cast<size_t>(src.y + dy - y) * picture.width + sx0;
+      uint32_t* d = frame.pixels + static_cast<int64_t>(dy) * frame.pitch + shift + sx0;
+      std::memcpy(d, s, static_cast<size_t>(sx1 - sx0) * sizeof(uint32_t));
+    }
+    return;
+  }
+  const RunList& list = blend == Blend::Add ? picture.LitRuns() : picture.OpaqueRuns();
+  const Weighted weighted(std::min(alpha, 255));
+  for (int dy = dy0; dy < dy1; ++dy) {
+    const int sy = src.y + dy - y;
+    const uint32_t* srow = picture.argb.data() + static_cast<size_t>(sy) * picture.width;
+    uint32_t* drow = frame.pixels + static_cast<int64_t>(dy) * frame.pitch + shift;
+    const Run* end = nullptr;
+    for (const Run* run = FirstRunEndingAfter(list, sy, sx0, &end); run != end && run->x0 < sx1; ++run) {
+      const int a = std::max<int>(run->x0, sx0), b = std::min<int>(run->x1, sx1);
+      uint32_t* d = drow + a;
+      const uint32_t* s = srow + a;
+      const int n = b - a;
+      switch (blend) {
+        case Blend::Copy:
+          std::memcpy(d, s, static_cast<size_t>(n) * sizeof(uint32_t));
+          break;
+        case Blend::Alpha:
+          for (int i = 0; i < n; ++i) d[i] = weighted.Blend(s[i], d[i]);
+          break;
+        case Blend::Add:
+          if (alpha >= 255) AddSaturated(d, s, n);
+          else
+            for (int i = 0; i < n; ++i) d[i] = weighted.Add(s[i], d[i]);
+          break;
+      }
+    }
+  }
+}
+
+bool Triangle::Set(const Pixels& picture, const Point src[3], const Point dst[3], const Frame& frame) {
+  empty_ = true;
+  // Beyond these SDL's int products could overflow; such triangles are its own.
+  constexpr int Reach = 1 << 13;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(dst[i].x) > Reach || std::abs(dst[i].y) > Reach) return false;
+  }
+  const Point& d0 = dst[0];
+  const Point& d1 = dst[1];
+  const Point& d2 = dst[2];
+  int area = Cross(d0, d1, d2.x, d2.y);
+  if (area == 0) return true;  // flat: SDL draws nothing
+
+  // The bounding box, from fixed point back to pixels.
+  const int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
+  const int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
+  Rect box{minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1};
+
+  // SDL interpolates texels up to its maxima included, so those come in by one.
+  Point s[3] = {src[0], src[1], src[2]};
+  const int sMinX = std::min({s[0].x, s[1].x, s[2].x}), sMaxX = std::max({s[0].x, s[1].x, s[2].x});
+  const int sMinY = std::min({s[0].y, s[1].y, s[2].y}), sMaxY = std::max({s[0].y, s[1].y, s[2].y});
+  for (Point& p : s) {
+    if (sMaxX > sMinX && p.x == sMaxX) --p.x;
+    if (sMaxY > sMinY && p.y == sMaxY) --p.y;
+  }
+  for (const Point& p : s) {
+    if (p.x < 0 || p.y < 0 || p.x >= picture.width || p.y >= picture.height) return false;
+  }
+
+  area_ = Intersect(box, Rect{0, 0, frame.width, frame.height});
+  const bool clockwise = area > 0;
+  area = std::abs(area);
+  const int sign = clockwise ? 1 : -1;
+  // Per pixel to the right (stepX_) and down (stepY_), for w0, w1, w2.
+  stepX_[0] = sign * ((d1.y - d2.y) * 2);
+  stepX_[1] = sign * ((d2.y - d0.y) * 2);
+  stepX_[2] = sign * ((d0.y - d1.y) * 2);
+  stepY_[0] = sign * ((d2.x - d1.x) * 2);
+  stepY_[1] = sign * ((d0.x - d2.x) * 2);
+  stepY_[2] = sign * ((d1.x - d0.x) * 2);
+  // The weights at the middle of the box's first pixel.
+  const int px = area_.x * 2 + 1, py = area_.y * 2 + 1;
+  rowStart_[0] = sign * Cross(d1, d2, px, py);
+  rowStart_[1] = sign * Cross(d2, d0, px, py);
+  rowStart_[2] = sign * Cross(d0, d1, px, py);
+  bias_[0] = TopLeft(d1, d2, clockwise) ? 0 : -1;
+  bias_[1] = TopLeft(d2, d0, clockwise) ? 0 : -1;
+  bias_[2] = TopLeft(d0, d1, clockwise) ? 0 : -1;
+  // SDL keeps s2 x area in an int.
+  baseX_ = static_cast<int64_t>(s[2].x) * area;
+  baseY_ = static_cast<int64_t>(s[2].y) * area;
+  if (baseX_ > INT_MAX || baseY_ > INT_MAX) return false;
+  texelX_[0] = s[0].x - s[2].x;
+  texelX_[1] = s[1].x - s[2].x;
+  texelY_[0] = s[0].y - s[2].y;
+  texelY_[1] = s[1].y - s[2].y;
+  size_ = area;
+  empty_ = area_.w <= 0 || area_.h <= 0;
+  return true;
+}
+
+void Triangle::Draw(const Frame& frame, const Pixels& picture, bool additive, uint8_t alpha) const {
+  if (empty_) return;
+  const Weighted weighted(alpha);
+  const int64_t area = size_;
+  int row[3] = {rowStart_[0], rowStart_[1], rowStart_[2]};
+  for (int y = 0; y < area_.h; ++y) {
+    // The pixels of this row inside all three edges.
+    int64_t lo = 0, hi = area_.w - 1;
+    for (int i = 0; i < 3; ++i) Narrow(static_cast<int64_t>(row[i]) + bias_[i], stepX_[i], lo, hi);
+    if (lo <= hi) {
+      const int64_t w0 = row[0] + lo * stepX_[0], w1 = row[1] + lo * stepX_[1];
+      // Texel coordinates times area, at the first pixel and per pixel on.
+      const int64_t nx = w0 * texelX_[0] + w1 * texelX_[1] + baseX_;
+      const int64_t ny = w0 * texelY_[0] + w1 * texelY_[1] + baseY_;
+      const int64_t dnx = stepX_[0] * texelX_[0] + stepX_[1] * texelX_[1];
+      const int64_t dny = stepX_[0] * texelY_[0] + stepX_[1] * texelY_[1];
+      const int64_t last = hi - lo;
+      uint32_t* d = frame.pixels + static_cast<int64_t>(area_.y + y) * frame.pitch + area_.x + lo;
+      // Inside the triangle the weights are never negative, nor then these.
+      if (nx >= 0 && ny >= 0 && nx + last * dnx >= 0 && ny + last * dny >= 0) {
+        int64_t qx = nx / area, rx = nx % area, qy = ny / area, ry = ny % area;
+        const int64_t sqx = FloorDiv(dnx, area), srx = dnx - sqx * area;
+        const int64_t sqy = FloorDiv(dny, area), sry = dny - sqy * area;
+        if (dny == 0 && area <= INT_MAX / 2 && std::abs(sqx) < (1 << 20)) {
+          // A row of a triangle with a level edge reads one row of texels:
+          // the stepping in 32 bits, the blend chosen once for the row.
+          const uint32_t* texels = picture.argb.data() + static_cast<size_t>(qy) * picture.width;
+          const Row r{texels, d, static_cast<int32_t>(qx), static_cast<int32_t>(rx), static_cast<int32_t>(sqx),
+                      static_cast<int32_t>(srx), static_cast<int32_t>(area), static_cast<int32_t>(last + 1)};
+          if (additive) {
+            if (alpha == 255) DrawRow(r, [](uint32_t t, uint32_t dst) {
+                uint32_t out = dst;
+                AddSaturated(&out, &t, 1);
+                return out;
+              });
+            else DrawRow(r, [&weighted](uint32_t t, uint32_t dst) { return weighted.Add(t, dst); });
+          } else if (alpha == 255) {
+            DrawRow(r, [](uint32_t t, uint32_t) { return t; });
+          } else {
+            DrawRow(r, [&weighted](uint32_t t, uint32_t dst) { return weighted.Blend(t, dst); });
+          }
+        } else {
+          for (int64_t i = 0; i <= last; ++i) {
+            const uint32_t t = picture.argb[static_cast<size_t>(qy) * picture.width + static_cast<size_t>(qx)];
+            if (t >> 24) {
+              if (additive) {
+                if (alpha == 255) AddSaturated(d + i, &t, 1);
+                else d[i] = weighted.Add(t, d[i]);
+              } else {
+                d[i] = alpha == 255 ? t : weighted.Blend(t, d[i]);
+              }
+            }
+            rx += srx;
+            qx += sqx;
+            if (rx >= area) {
+              rx -= area;
+              qx += 1;
+            }
+            ry += sry;
+            qy += sqy;
+            if (ry >= area) {
+              ry -= area;
+              qy += 1;
+            }
+          }
+        }
+      } else {
+        // Not met inside a triangle; SDL's division per pixel all the same.
+        for (int64_t i = 0; i <= last; ++i) {
+          const int64_t qx = (nx + i * dnx) / area, qy = (ny + i * dny) / area;
+          if (qx < 0 || qy < 0 || qx >= picture.width || qy >= picture.height) continue;
+          const uint32_t t = picture.argb[static_cast<size_t>(qy) * picture.width + static_cast<size_t>(qx)];
+          if (!(t >> 24)) continue;
+          if (additive) d[i] = weighted.Add(t, d[i]);
+          else d[i] = alpha == 255 ? t : weighted.Blend(t, d[i]);
+        }
+      }
+    }
+    for (int i = 0; i < 3; ++i) row[i] += stepY_[i];
+  }
+}
+
+bool SdlDrawsQuadAsRectangle(const float xy[8]) {
+  // SDL_SW_RenderGeometryRaw looks at the second triangle (0 2 3) with the
+  // first (0 1 2) before it: two shared corners, so a quad; then whether
+  // both triangles are right-angled on the axes.
+  const int k0 = 0, k1 = 2, k2 = 3;
+  const int prev[3] = {0, 1, 2};
+  auto X = [xy](int k) { return xy[2 * k]; };
+  auto Y = [xy](int k) { return xy[2 * k + 1]; };
+  int a, b;
+  if (X(k0) <= X(k1) && Y(k0) <= Y(k1)) a = (X(k0) <= X(k2) && Y(k0) <= Y(k2)) ? k0 : k2;
+  else a = (X(k1) <= X(k2) && Y(k1) <= Y(k2)) ? k1 : k2;
+  if (X(k0) >= X(k1) && Y(k0) >= Y(k1)) b = (X(k0) >= X(k2) && Y(k0) >= Y(k2)) ? k0 : k2;
+  else b = (X(k1) >= X(k2) && Y(k1) >= Y(k2)) ? k1 : k2;
+  const int c = (k0 != a && k0 != b) ? k0 : (k1 != a && k1 != b) ? k1 : k2;
+  const int c2 = (prev[0] != a && prev[0] != b) ? prev[0] : (prev[1] != a && prev[1] != b) ? prev[1] : prev[2];
+  auto rightAngled = [&](int k) {
+    return (X(a) == X(k) && Y(b) == Y(k)) || (Y(a) == Y(k) && X(b) == X(k));
+  };
+  return rightAngled(c) && rightAngled(c2);
+}
+
+}  // namespace platform::canvas
