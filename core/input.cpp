@@ -32,13 +32,9 @@ int EndFrame() {
   SetDrawScreen(DX_SCREEN_BACK);
   ClearDrawScreen();
   // At least 17 ms since the end of the previous frame. A 64-bit clock, so
-  // the game never freezes when a 32-bit millisecond count wraps; sleep until
-  // shortly before the deadline and spin the rest, so no core burns.
-  const long long deadline = LastFrameMicros + 17000;
-  long long now = GetNowHiPerformanceCount();
-  if (deadline - now > 2000) WaitTimer(static_cast<int>((deadline - now - 2000) / 1000));
-  while (GetNowHiPerformanceCount() < deadline) {
-  }
+  // the game never freezes when a 32-bit millisecond count wraps; a sleep to
+  // the deadline itself, so no core burns.
+  WaitUntilHiPerformanceCount(LastFrameMicros + 17000);
   LastFrameMicros = GetNowHiPerformanceCount();
   LastFrameTime = GetNowCount();
   return 0;

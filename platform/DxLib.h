@@ -63,6 +63,8 @@ int ProcessMessage();                   // 0, or -1 once the window was closed (
 int GetNowCount();                      // milliseconds; only differences matter
 long long GetNowHiPerformanceCount();   // microseconds, 64-bit, monotonic
 int WaitTimer(int milliseconds);        // sleeps
+// The layer's own: sleeps until GetNowHiPerformanceCount reaches the deadline.
+int WaitUntilHiPerformanceCount(long long deadline);
 int ScreenFlip();
 int SetDrawScreen(int screen);
 int ClearDrawScreen();

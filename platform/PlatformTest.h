@@ -37,7 +37,8 @@ void SetKey(int dikCode, bool down);
 void SetPad(int mask);
 void ReleaseAll();
 
-// Answer the next MessageBoxA calls return while headless (IDNO by default).
+// Answer the next MessageBoxA calls return while headless (IDNO by default);
+// once set, also with a window (for tools that run the game in one).
 void SetMessageBoxAnswer(int answer);
 // The caption and text of the last message box asked.
 std::string LastMessageBoxCaption();
@@ -52,6 +53,8 @@ void CloseWindowNow();
 void SetFrameHook(std::function<void(int frame)> hook);
 
 int PresentedFrames();
+// The name of the renderer that shows frames in the window ("" when headless).
+std::string WindowRendererName();
 
 // The 640 x 480 pixels of the last presented frame, 0xRRGGBB per pixel, row by row.
 std::vector<std::uint32_t> LastFramePixels();

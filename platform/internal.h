@@ -52,6 +52,7 @@ struct State {
   int presentedFrames = 0;
   int closeAfterFrames = 0;
   int messageBoxAnswer = 7;       // IDNO
+  bool messageBoxScripted = false;  // answered so with a window too
   std::string lastMessageBoxCaption;
   std::function<void(int)> frameHook;
   std::set<std::string> refusedFiles;  // already named on standard error

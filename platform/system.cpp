@@ -1,9 +1,14 @@
 // System, window, frame and message-box calls over SDL.
 #include <SDL.h>
+#include <sys/prctl.h>
+#include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <thread>
 
 #include "platform/DxLib.h"
@@ -18,6 +23,20 @@ State& S() {
   return state;
 }
 
+namespace {
+
+// The monotonic clock that clock_nanosleep waits on, in microseconds.
+uint64_t MonotonicMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<uint64_t>(t.tv_sec) * 1000000ull + static_cast<uint64_t>(t.tv_nsec) / 1000ull;
+}
+
+// The real clock starts from here: GetNowHiPerformanceCount is 1 s at start-up.
+constexpr uint64_t ClockOffset = 1000000;
+
+}  // namespace
+
 uint64_t NowMicros() {
   State& s = S();
   if (s.virtualClock) {
@@ -26,7 +45,7 @@ uint64_t NowMicros() {
     s.virtualMicros += 10;
     return s.virtualMicros;
   }
-  return (SDL_GetPerformanceCounter() * 1000000ull) / SDL_GetPerformanceFrequency() + 1000000ull;
+  return MonotonicMicros() + ClockOffset;
 }
 
 void SayFileRefused(const std::string& file, const std::string& why) {
@@ -37,7 +56,7 @@ void SayFileRefused(const std::string& file, const std::string& why) {
 uint64_t PeekMicros() {
   const State& s = S();
   if (s.virtualClock) return s.virtualMicros;
-  return (SDL_GetPerformanceCounter() * 1000000ull) / SDL_GetPerformanceFrequency() + 1000000ull;
+  return MonotonicMicros() + ClockOffset;
 }
 
 namespace {
@@ -65,11 +84,37 @@ void PresentToWindow() {
   SDL_RenderPresent(r);
 }
 
-// The window's renderer: SDL's choice, or its software renderer where that
-// is all there is. Only the finished frame goes through it.
+// Whether the renderer is OpenGL drawn by the CPU (Mesa's llvmpipe and the
+// like): SDL still calls it accelerated.
+bool SoftwareGl(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int GlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(GlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string n(reinterpret_cast<const char*>(name));
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "swrast"})
+    if (n.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+// The window's renderer: SDL's choice, unless that is OpenGL drawn by the
+// CPU. Measured in a window on Xvfb (llvmpipe), showing our finished frame
+// through GL took 27-35 % of a core over all threads and 260 ms more to
+// start; SDL's software renderer writing the window's own X framebuffer
+// took 10 %, all of it the main thread's. A renderer named by the user
+// (SDL_RENDER_DRIVER) is kept. Only the finished frame goes through it.
 bool CreateWindowRenderer() {
   State& s = S();
   s.windowRenderer = SDL_CreateRenderer(s.window, -1, 0);
+  if (s.windowRenderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && SoftwareGl(s.windowRenderer)) {
+    SDL_DestroyRenderer(s.windowRenderer);
+    // The window's framebuffer itself, not a texture of it drawn by GL again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    s.windowRenderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!s.windowRenderer) s.windowRenderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
   if (!s.windowRenderer) return false;
   s.screenTexture = SDL_CreateTexture(s.windowRenderer, SDL_PIXELFORMAT_ARGB8888,
@@ -168,6 +213,8 @@ int DxLib_Init() {
     return -1;
   }
   if (!s.headless) SDL_ShowWindow(s.window);
+  // The kernel may otherwise let a timed sleep run 50 microseconds over.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   platform::InitInput();
   s.realStartTicks = SDL_GetTicks64();
   s.closed = false;
@@ -234,6 +281,29 @@ int WaitTimer(int milliseconds) {
   return 0;
 }
 
+// A sleep to an absolute deadline on the monotonic clock, so that wake-ups
+// late by the scheduler never add up, and the last stretch spun: the kernel
+// wakes a sleeper some tens of microseconds late.
+int WaitUntilHiPerformanceCount(long long deadline) {
+  auto& s = S();
+  if (s.virtualClock) {
+    if (static_cast<long long>(s.virtualMicros) < deadline) s.virtualMicros = static_cast<uint64_t>(deadline);
+    return 0;
+  }
+  constexpr long long Spin = 200;
+  const long long wakeUp = deadline - Spin - static_cast<long long>(platform::ClockOffset);
+  if (wakeUp > static_cast<long long>(platform::MonotonicMicros())) {
+    timespec t{};
+    t.tv_sec = static_cast<time_t>(wakeUp / 1000000);
+    t.tv_nsec = static_cast<long>(wakeUp % 1000000) * 1000;
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+    }
+  }
+  while (GetNowHiPerformanceCount() < deadline) {
+  }
+  return 0;
+}
+
 int ScreenFlip() {
   auto& s = S();
   if (!s.initialised) return -1;
@@ -264,7 +334,7 @@ int ClearDrawScreen() {
 int MessageBoxA(HWND, const char* text, const char* caption, UINT type) {
   auto& s = S();
   s.lastMessageBoxCaption = caption ? caption : "";
-  if (s.headless) return s.messageBoxAnswer;
+  if (s.headless || s.messageBoxScripted) return s.messageBoxAnswer;
   const bool yesNo = (type & 0xF) == MB_YESNO;
   SDL_MessageBoxButtonData buttons[2];
   int count = 0;
@@ -299,12 +369,20 @@ void UseVirtualClock(bool on) { S().virtualClock = on; }
 void AdvanceClock(int milliseconds) { S().virtualMicros += static_cast<uint64_t>(milliseconds) * 1000ull; }
 void SetRasterize(bool on) { S().rasterize = on; }
 std::uint64_t DrawCallCount() { return S().drawCalls; }
-void SetMessageBoxAnswer(int answer) { S().messageBoxAnswer = answer; }
+void SetMessageBoxAnswer(int answer) {
+  S().messageBoxAnswer = answer;
+  S().messageBoxScripted = true;
+}
 std::string LastMessageBoxCaption() { return S().lastMessageBoxCaption; }
 void CloseWindowAfterFrames(int frames) { S().closeAfterFrames = frames; }
 void CloseWindowNow() { S().closed = true; }
 void SetFrameHook(std::function<void(int)> hook) { S().frameHook = std::move(hook); }
 int PresentedFrames() { return S().presentedFrames; }
+std::string WindowRendererName() {
+  SDL_RendererInfo info{};
+  if (!S().windowRenderer || SDL_GetRendererInfo(S().windowRenderer, &info) != 0) return "";
+  return info.name;
+}
 
 void Reset() {
   auto& s = S();
@@ -327,6 +405,7 @@ void Reset() {
   s.presentedFrames = 0;
   s.closeAfterFrames = 0;
   s.messageBoxAnswer = IDNO;
+  s.messageBoxScripted = false;
   s.frameHook = nullptr;
   s.rasterize = true;  // a run that switched drawing off leaves it off for no one
   s.sdlDrawingOnly = false;

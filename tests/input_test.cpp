@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/globals.h"
 #include "core/input.h"
 #include "core/replay.h"
@@ -135,4 +137,34 @@ TEST_F(Input, RecordingStoresOnlyInNormalPlay) {
   GameMode = 0;
   ReplayPosition = ReplayBufferSize;  // past the end: nothing is written anywhere
   EXPECT_EQ(ReadAndRecordInput(), ActionShot);
+}
+
+// Frames are paced to 17 ms from the end of the one before, by the clock
+// the game reads: on the virtual clock to within its read steps, and on the
+// real clock never early (a sleep to the deadline, not a count of sleeps).
+TEST_F(Input, FramesArePacedTo17MillisecondsOnEitherClock) {
+  for (const bool virtualClock : {true, false}) {
+    platform_test::UseVirtualClock(virtualClock);
+    platform_test::SetRasterize(false);
+    EndFrame();  // from the end of this one on
+    std::vector<long long> ends;
+    for (int i = 0; i < (virtualClock ? 100 : 8); ++i) {
+      EndFrame();
+      ends.push_back(GetNowHiPerformanceCount());
+    }
+    for (size_t i = 1; i < ends.size(); ++i) {
+      // (Read a moment after the frame's own end: a few microseconds either way.)
+      EXPECT_GE(ends[i] - ends[i - 1], virtualClock ? 17000 : 16980) << (virtualClock ? "virtual" : "real")
+                                                                     << " frame " << i;
+      if (virtualClock) {
+        EXPECT_LT(ends[i] - ends[i - 1], 17050) << "frame " << i;
+      }
+    }
+    if (!virtualClock) {
+      // A loaded machine may wake the game late now and then, but not by much on the whole.
+      EXPECT_LT(ends.back() - ends.front(), 7 * 17000 + 7 * 4000);
+    }
+  }
+  platform_test::UseVirtualClock(true);
+  platform_test::SetRasterize(true);
 }
