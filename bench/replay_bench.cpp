@@ -85,8 +85,7 @@ void Steer(int64_t frame) {
 void Observe(FrameStep step) {
   Pilot& p = *Current;
   if (step == StepFrameStart) {
-    if (Stage != p.stage || p.frames >= p.settings->stageCap) {
-      p.run.ended = Stage != p.stage;
+    if (p.frames >= p.settings->stageCap) {
       platform_test::SetKey(KeyBindings[KeyReset], true);
       p.measuring = false;
       return;
@@ -108,6 +107,10 @@ void Observe(FrameStep step) {
   }
 }
 
+// One stage is played: the game is abandoned when its frame loop ends, the
+// last stage's clear included, so no screen after it waits for a key.
+void EndAfterOneStage() { AbortGame = 1; }
+
 StageRun PlayStage(const Settings& settings, int32_t stage, bool drawn) {
   Pilot pilot;
   pilot.settings = &settings;
@@ -115,6 +118,7 @@ StageRun PlayStage(const Settings& settings, int32_t stage, bool drawn) {
   pilot.drawn = drawn;
   Current = &pilot;
   FrameStepObserver = Observe;
+  StageEndObserver = EndAfterOneStage;
   platform_test::ReleaseAll();
   GameMode = 0;
   WeaponChoice = {0, 0, 0, 0};
@@ -127,12 +131,15 @@ StageRun PlayStage(const Settings& settings, int32_t stage, bool drawn) {
   SeedRandom(static_cast<uint32_t>(stage));
   RunStageLoop();
   FrameStepObserver = nullptr;
+  StageEndObserver = nullptr;
   Current = nullptr;
+  pilot.run.ended = pilot.frames < settings.stageCap;
   pilot.run.frames = pilot.frames;
   pilot.run.hash = HashGameState();
   platform_test::ReleaseAll();
   platform_test::SetRasterize(true);
   EndGame();
+  AbortGame = 0;
   return pilot.run;
 }
 
@@ -239,6 +246,7 @@ int main(int argc, char** argv) {
                 drawn.front().frames, d.p50 / 1000, d.p99 / 1000, d.max / 1000, d.realTime,
                 u.p50 / 1000, u.p99 / 1000, u.max / 1000, u.realTime,
                 drawn.front().ended ? "" : "  (stopped at the cap)");
+    std::fflush(stdout);
     if (d.p99 > worstP99) {
       worstP99 = d.p99;
       worstStage = stage;

@@ -2,8 +2,8 @@
 # Installs what is missing, builds Korven and runs the whole test suite: the
 # optimised build (each test in its own process, then the test binary once as
 # one process), the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the replay cross-check, and a few seconds of
-# each fuzz target (scripts/fuzz.sh; ./scripts/fuzz.sh 600 fuzzes for longer).
+# UndefinedBehaviorSanitizer, the replay cross-check, the frame cost of every
+# stage (build/korven_bench), and a few seconds of each fuzz target (scripts/fuzz.sh; ./scripts/fuzz.sh 600 fuzzes for longer).
 # Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -55,6 +55,10 @@ check_replay() {  # name, then the arguments of both the recording and the playb
 }
 check_replay natural                       # the stages end as the game ends them
 check_replay stages --stage-frames 2000    # every stage, cut short
+echo "== frame cost"
+# Every stage played drawn (every 10th frame rasterised) and undrawn; the
+# benchmark fails when the two plays differ.
+"$root/build/korven_bench" --draw-every=10 --repetitions=1 --cpu-time
 echo "== fuzz targets"
 "$root/scripts/fuzz.sh" 4
 echo "== all tests passed"
