@@ -875,9 +875,9 @@ void FrontEnd(Builder& b) {
   b.Sheet("data/logo/tivo.bmp", 640, 480, Art::Logo, 0xE04060, "TIVO");
   b.Sheet("data/logo/lombe.bmp", 640, 480, Art::Logo, 0x40C070, "LOMBE");
   b.Sheet("data/demo_bg3.bmp", 640, 480, Art::Backdrop640, 0x183050, nullptr);
-  b.Sheet("data/tetlebg.bmp", 640, 480, Art::Backdrop640, 0x101838, nullptr);
-  b.Sheet("data/tetlebg2.bmp", 640, 480, Art::Backdrop640, 0x283870, "");
-  b.Sheet("data/select.bmp", 640, 480, Art::Backdrop640, 0x202838, "WEAPON SELECT");
+  b.Sheet("data/tetlebg.bmp", 640, 480, Art::TitleBackdrop, 0x101838, nullptr);
+  b.Sheet("data/tetlebg2.bmp", 640, 480, Art::TitleBands, 0x283870, nullptr);
+  b.Sheet("data/select.bmp", 640, 480, Art::WeaponPanel, 0x1A2236, nullptr);
   b.Sheet("data/demosky2.bmp", 640, 480, Art::Sky, 0x5890D0, nullptr);
   b.Sheet("data/demospace.bmp", 640, 240, Art::Sky, 0x080818, nullptr);
 
@@ -910,23 +910,21 @@ void FrontEnd(Builder& b) {
   for (int i = 0; i < 4; ++i) b.Front(157 + 21 * i, 406, 20, 35, Art::DemoCrew, 0x3060B0, nullptr, i);
 
   b.Use("data/titlelogo.bmp", -1);
-  b.Front(362, 1, 149, 69, Art::Panel, 0x402060, "SHOOTER");
-  b.Front(1, 1, 360, 150, Art::Panel, 0x202880, "KORVEN");
-  b.Front(0, 179, 402, 89, Art::Panel, 0x182030, "SAVE REPLAY?\nYES\nNO", 1);
+  b.Front(362, 1, 149, 69, Art::TitleLogo, 0x3C78FF, "KORVEN", 1);
+  b.Front(1, 1, 360, 150, Art::TitleLogo, 0x3C78FF, "KORVEN");
+  b.Front(0, 179, 402, 89, Art::ReplayPrompt, 0x182030, "SAVE THIS REPLAY?\nYES\nNO");
 
-  b.Use("data/weapon_main.bmp", -1);
-  static const char* const kMain[4] = {"MAIN: STRAIGHT", "MAIN: LASER", "MAIN: SPREAD", "MAIN: FAN"};
-  for (int n = 0; n < 4; ++n) b.Front(1, 131 * n + 1, 619, 130, Art::Panel, 0x203870, kMain[n]);
-  b.Use("data/weapon_sub.bmp", -1);
-  static const char* const kSub[4] = {"SUB: SIDE SHOT", "SUB: BOMB", "SUB: GRENADE", "SUB: AIMED SHOT"};
-  for (int n = 0; n < 4; ++n) b.Front(1, 131 * n + 1, 619, 130, Art::Panel, 0x205838, kSub[n]);
-  b.Use("data/weapon_charge.bmp", -1);
-  static const char* const kCharge[4] = {"CHARGE: BOX", "CHARGE: HOMING", "CHARGE: SHELL",
-                                         "CHARGE: BEAM"};
-  for (int n = 0; n < 4; ++n) b.Front(1, 131 * n + 1, 619, 130, Art::Panel, 0x583820, kCharge[n]);
+  // One picture per weapon (the one the current row has chosen shows under the panel).
+  const char* const weaponFiles[3] = {"data/weapon_main.bmp", "data/weapon_sub.bmp", "data/weapon_charge.bmp"};
+  const uint32_t rowColour[3] = {0x3C78FF, 0x40C070, 0xF09030};
+  for (int row = 0; row < 3; ++row) {
+    b.Use(weaponFiles[row], -1);
+    for (int n = 0; n < 4; ++n)
+      b.Cut(T::None, 0, 1, 131 * n + 1, 619, 130, Art::WeaponCard, rowColour[row], row, WeaponTexts[row][n].name, n);
+  }
   b.Use("data/select_2.bmp", -1);
-  b.Front(0, 0, 152, 41, Art::Panel, 0xE0C040, "");
-  b.Front(0, 42, 630, 82, Art::Panel, 0x4060A0, "");
+  b.Front(0, 0, 152, 41, Art::ChoiceFrame, 0xF0C040, nullptr);
+  b.Front(0, 42, 630, 82, Art::RowBand, 0x80B0FF, nullptr);
   b.Use("data/rota.bmp", -1);
   b.Front(150, 0, 350, 340, Art::RotationPanel, 0x1C2434, nullptr);
   b.Front(0, 0, 150, 340, Art::RotationPointer, 0xF0C040, nullptr);
@@ -1017,6 +1015,26 @@ void FrontEnd(Builder& b) {
   b.Front(1, 1, 479, 352, Art::Sky, 0x202848, nullptr, 0);
   b.Front(1, 354, 479, 352, Art::Sky, 0x482020, nullptr, 1);
 }
+
+}  // namespace
+
+const char* const WeaponRowLabels[3] = {"MAIN", "SUB", "CHARGE"};
+const WeaponText WeaponTexts[3][4] = {
+    {{"STRAIGHT", "FAST SHOTS STRAIGHT ALONG YOUR AIM"},
+     {"LASER", "BURSTS OF EIGHT LASER SEGMENTS ON YOUR AIM"},
+     {"SPREAD", "RAPID SHOTS SCATTERED ROUND YOUR AIM"},
+     {"FAN", "SEVEN SHOTS AT ONCE IN A WIDE FAN"}},
+    {{"SIDE SHOT", "FOUR SHOTS FAN OUT, STOP, THEN RACE AHEAD"},
+     {"BOMB", "DRIFTS AHEAD, FALLS, BLASTS WHAT IT HITS"},
+     {"GRENADE", "FLIES AHEAD AND BURSTS INTO PELLETS"},
+     {"AIMED SHOT", "FLIES AT THE NEAREST TARGET UP AHEAD"}},
+    {{"BOX", "A HEAVY BOX THAT GOES THROUGH WHAT IT KILLS"},
+     {"HOMING", "A VOLLEY OF MISSILES THAT SEEK TARGETS"},
+     {"SHELL", "A HUGE BLAST - PRESS CHARGE AGAIN TO SET IT OFF"},
+     {"BEAM", "A WIDE BEAM THAT ALSO WIPES OUT BULLETS"}},
+};
+
+namespace {
 
 Builder Build() {
   Builder b;

@@ -92,7 +92,7 @@ void Tile(Canvas& cv, int w, int h, uint32_t c, int variant, int param, bool far
 }  // namespace
 
 void DrawArt(Canvas& cv, const ArtJob& s) {
-  if (DrawScreenArt(cv, s)) return;
+  if (DrawScreenArt(cv, s) || DrawMenuArt(cv, s)) return;
   const int w = s.w, h = s.h;
   const double cx = w / 2.0, cy = h / 2.0;
   const uint32_t c = s.colour;

@@ -64,6 +64,8 @@ class Canvas {
   // Text centred in the cell, scaled to fit (at most maxScale); lines split at '\n'.
   void CentredText(const std::string& text, uint32_t c, int maxScale, bool outline = false);
 
+  int CellX() const { return cx_; }
+  int CellY() const { return cy_; }
   int CellW() const { return cw_; }
   int CellH() const { return ch_; }
 
