@@ -158,7 +158,7 @@ void PlayerSheets(Builder& b) {
                           {387, 205}, {511, 205}, {139, 205}, {15, 205}};
   for (int i = 0; i < 9; ++i)
     b.Cut(T::PlayerBody, i, pose[i][0], pose[i][1], 123, 101, Art::PlayerBody, kPlayerBlue, i);
-  const uint32_t gunColour[4] = {0x40A0FF, 0x40E0FF, 0x60FF90, 0xFFC040};
+  const uint32_t gunColour[4] = {0x40A0FF, 0x40E0FF, 0x9090FF, 0xC0D0E8};  // never a bullet colour
   for (int w = 0; w < 4; ++w)
     b.Cut(T::GunArm, w, 139, 351 + 40 * w, 123, 39, Art::GunArm, gunColour[w], w);
   for (int c = 0; c < 3; ++c)
@@ -318,12 +318,12 @@ void ShotSheets(Builder& b) {
   const uint32_t level[4] = {kShotCyan, 0x60F0FF, 0x90F8FF, kShotWhite};
   const int spread[4] = {0, 11, 12, 13};
   for (int i = 0; i < 4; ++i) b.Row(T::Shot, spread[i], Range(0, 7), 31, 19, Art::ShotBolt, level[i]);
-  b.Row(T::Shot, 10, Range(0, 7), 31, 19, Art::ShotBolt, 0x80FFC0);
+  b.Row(T::Shot, 10, Range(0, 7), 31, 19, Art::ShotBolt, 0x70E8FF);
   const int straight[4] = {1, 14, 15, 16};
   for (int i = 0; i < 4; ++i)
     b.Row(T::Shot, straight[i], Range(0, 7), 31, 30, Art::ShotBolt, level[i]);
-  b.Row(T::Shot, 6, Range(0, 4), 31, 30, Art::ShotBolt, 0x60FFA0);
-  b.Frames(T::Shot, 6, Range(5, 7), 34, 33, Art::ShotImpact, 0x60FFA0);
+  b.Row(T::Shot, 6, Range(0, 4), 31, 30, Art::ShotBolt, 0x50C8FF);
+  b.Frames(T::Shot, 6, Range(5, 7), 34, 33, Art::ShotImpact, 0x50C8FF);
   const int fan[4] = {4, 17, 18, 19};
   for (int i = 0; i < 4; ++i) b.Row(T::Shot, fan[i], Range(0, 7), 47, 45, Art::ShotBolt, level[i]);
   b.Row(T::Shot, 2, Range(0, 3), 86, 34, Art::Shell, 0xFFB040);
@@ -351,10 +351,10 @@ void ShotSheets(Builder& b) {
     b.Row(T::Shot, 20 + i, {0, 1}, 87, 10, Art::Laser, level[i]);
     b.Frames(T::Shot, 20 + i, Range(5, 7), 34, 33, Art::ShotImpact, level[i]);
   }
-  b.Row(T::Shot, 24, {0, 1}, 36, 15, Art::Bomb, 0x90FF90);
-  b.Row(T::Shot, 26, {0}, 26, 26, Art::ShotBolt, 0x90FF90);
-  b.Frames(T::Shot, 26, {1, 2}, 24, 15, Art::ShotBolt, 0x90FF90);
-  b.Frames(T::Shot, 26, Range(5, 7), 34, 33, Art::ShotImpact, 0x90FF90);
+  b.Row(T::Shot, 24, {0, 1}, 36, 15, Art::Bomb, 0x78A8FF);
+  b.Row(T::Shot, 26, {0}, 26, 26, Art::ShotBolt, 0x78A8FF);
+  b.Frames(T::Shot, 26, {1, 2}, 24, 15, Art::ShotBolt, 0x78A8FF);
+  b.Frames(T::Shot, 26, Range(5, 7), 34, 33, Art::ShotImpact, 0x78A8FF);
   b.Row(T::Shot, 27, Range(0, 7), 127, 17, Art::Beam, 0x80E0FF);
   b.Row(T::Shot, 28, {0, 2, 4, 6}, 234, 112, Art::Beam, 0x60C0FF);  // odd frames empty: flicker
 }
@@ -457,9 +457,11 @@ void Stage1(Builder& b) {
                                       {5, 250, 74}, {6, 250, 74}, {7, 54, 58}, {8, 54, 58},
                                       {9, 54, 58}, {10, 54, 58}, {11, 54, 58}, {12, 54, 58}};
   for (const auto& p : pics) {
-    Art art = (p.pic == 5 || p.pic == 6) ? Art::Carrier
+    // Pictures 5 and 6 are the robot's own transports dropping their cargo:
+    // in the robot's blue, not the item carriers' colours.
+    Art art = (p.pic == 5 || p.pic == 6) ? Art::Craft
               : (p.pic >= 7 && p.pic <= 12) ? Art::Crate : Art::Building;
-    b.Entry(T::Scenery, p.pic, p.w, p.h, art, kStageGround[1], p.pic);
+    b.Entry(T::Scenery, p.pic, p.w, p.h, art, art == Art::Craft ? 0x5870A8 : kStageGround[1], p.pic);
   }
 }
 
@@ -608,10 +610,14 @@ void Stage3(Builder& b) {
 
 void Stage4(Builder& b) {
   b.Use("data/haikei4_1.bmp", 4);
-  TileGrid(b, T::FarTile, 1, 3, 0, 0, 160, 267, 3, Art::FarTile);
+  // Night over the sea: the sky darkens to black at its foot and the water
+  // and shore rise out of black at their top, so the dark band the layers
+  // leave between them (y 266 to 371) reads as the sea at night. Tiles 1-4
+  // are open water, 5-8 the water's edge, 9-11 the land behind it.
+  TileGrid(b, T::FarTile, 1, 3, 0, 0, 160, 267, 3, Art::NightSky);
   for (int i = 0; i < 11; ++i)
-    b.Cut(T::NearTile, 1 + i, (i % 4) * 160, 268 + (i / 4) * 80, 160, 79, Art::NearTile,
-          i < 8 ? 0x2A6AA0 : 0x6A8A50, i < 8 ? i % 4 : 0, nullptr, 0);
+    b.Cut(T::NearTile, 1 + i, (i % 4) * 160, 268 + (i / 4) * 80, 160, 79, Art::NightShore, 0x143C70,
+          i < 8 ? i % 4 : i - 8, nullptr, i < 4 ? 0 : i < 8 ? 1 : 2);
   b.Pack(481, 0, 159);
   b.Frames(T::BigObject, 22, Range(0, 5), 26, 36, Art::Splash, 0xE0F0FF);
 
@@ -661,8 +667,9 @@ void Stage4(Builder& b) {
 
   b.Use("data/stage4data.bmp", 4);
   b.Pack(0, 0, 1024);
-  for (int p = 1; p <= 4; ++p) b.Entry(T::Scenery, p, 210, 100, Art::Building, 0x5A7A40, p);
-  b.Entry(T::Scenery, 5, 160, 120, Art::Building, 0x7A6A50, 5);
+  // The harbour's buildings whose lit tops show over the shore at night.
+  for (int p = 1; p <= 4; ++p) b.Entry(T::Scenery, p, 210, 100, Art::Building, 0x283244, p);
+  b.Entry(T::Scenery, 5, 160, 120, Art::Building, 0x34303C, 5);
 }
 
 void Stage5(Builder& b) {

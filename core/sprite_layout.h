@@ -52,6 +52,8 @@ enum class Art : uint8_t {
   Robot, RobotGun, Soldier, Craft, Puff, Carrier, Gunship, Mech, Turret, EnemyMissile, Tank,
   Crate, Splash, Fire, Column, Backdrop, StageGlow, Building,
   FarTile, NearTile, CorridorBand, Sky,
+  NightSky,       // a sky tile fading to black at its foot
+  NightShore,     // a near tile rising out of black (param: 0 water, 1 water's edge, 2 land)
   Backdrop640,    // a whole-screen front-end picture
   // The front end's own pictures (drawn by tools/screen_art.cpp).
   Logo,           // a whole-screen company logo; its label names it

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "tools/font5x7.h"
 
@@ -93,6 +94,18 @@ void Canvas::Erase(double cx, double cy, double rx, double ry) {
       if (gx >= 0 && gy >= 0 && gx < width_ && gy < height_)
         px_[static_cast<size_t>(gy) * width_ + gx] = kMagenta;
     }
+}
+
+void Canvas::OutlineCell(uint32_t c) {
+  auto clear = [&](int x, int y) {
+    return x < 0 || y < 0 || x >= cw_ || y >= ch_ || Get(cx_ + x, cy_ + y) == kMagenta;
+  };
+  std::vector<std::pair<int, int>> edge;
+  for (int y = 0; y < ch_; ++y)
+    for (int x = 0; x < cw_; ++x)
+      if (!clear(x, y) && (clear(x - 1, y) || clear(x + 1, y) || clear(x, y - 1) || clear(x, y + 1)))
+        edge.push_back({x, y});
+  for (const auto& [x, y] : edge) Put(x, y, c);
 }
 
 void Canvas::Ring(double cx, double cy, double r0, double r1, uint32_t c) {

@@ -194,7 +194,7 @@ void SceneShapes(Canvas& cv, int row, int choice, double x, double y, double w, 
         const double a = (i < 2 ? -1 : 1) * (i % 2 ? 56 : 28) * deg;
         const double u = 0.2 + std::cos(a) * 0.22, v = 0.5 + std::sin(a) * 0.55;
         Trail(sc, 0.18, 0.5, u, v, 4, 0x50A0C0);
-        Ball(sc, u, v, 6, 0x60FFA0);
+        Ball(sc, u, v, 6, 0x50C8FF);
         Bolt(sc, u + 0.12, v, 0, 30);
       }
       break;
@@ -207,12 +207,12 @@ void SceneShapes(Canvas& cv, int row, int choice, double x, double y, double w, 
       Blast(sc, 0.9, 0.84, 16);
       break;
     case 6:  // grenade: flies ahead and bursts into pellets
-      Ball(sc, 0.36, 0.5, 8, 0x90FF90);
-      Trail(sc, 0.18, 0.5, 0.32, 0.5, 3, 0x60A060);
+      Ball(sc, 0.36, 0.5, 8, 0x78A8FF);
+      Trail(sc, 0.18, 0.5, 0.32, 0.5, 3, 0x4060A0);
       for (int i = -3; i <= 3; ++i) {
         const double a = i * 12.3 * deg;
-        Trail(sc, 0.56, 0.5, 0.56 + std::cos(a) * 0.3, 0.5 + std::sin(a) * 0.7, 3, 0x60A060);
-        Ball(sc, 0.56 + std::cos(a) * 0.36, 0.5 + std::sin(a) * 0.84, 5, 0x90FF90);
+        Trail(sc, 0.56, 0.5, 0.56 + std::cos(a) * 0.3, 0.5 + std::sin(a) * 0.7, 3, 0x4060A0);
+        Ball(sc, 0.56 + std::cos(a) * 0.36, 0.5 + std::sin(a) * 0.84, 5, 0x78A8FF);
       }
       cv.Circle(sc.X(0.56), sc.Y(0.5), sc.S(6, 2), 0xFFF0A0);
       break;
