@@ -14,6 +14,7 @@
 #include "core/record_files.h"
 #include "core/replay.h"
 #include "core/state_hash.h"
+#include "platform/PlatformTest.h"
 #include "playfield/weapons.h"
 #include "tests/test_support.h"
 #include "tools/replay/replay_check.h"
@@ -211,7 +212,10 @@ namespace {
 class ReplayGames : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(replaycheck::StartHeadlessGame(false)); }
-  void TearDown() override { replaycheck::ShutDownGame(); }
+  void TearDown() override {
+    replaycheck::ShutDownGame();
+    platform_test::SetRasterize(true);  // the games here run undrawn; later tests draw
+  }
 
   // Short stages, so that a test game passes through all of them.
   static replaycheck::Options ShortStages() {
@@ -388,9 +392,15 @@ TEST(ReplayTool, RecordsChecksAndNamesTheFirstStageThatDiffers) {
   EXPECT_EQ(recorded.rfind("stage 1 frames 401 ", 0), 0u) << recorded;
   EXPECT_NE(recorded.find("\nend cleared stages 7 "), std::string::npos) << recorded;
 
-  EXPECT_EQ(RunTool(common + "--expect recorded.txt game.rpy", "played.txt"), 0)
+  EXPECT_EQ(RunTool(common + "--events --expect recorded.txt game.rpy", "played.txt"), 0)
       << ReadFile("played.txt.err");
-  EXPECT_EQ(ReadFile("played.txt"), recorded);
+  EXPECT_EQ(ReadFile("played.txt"), recorded) << "the landmarks go to standard error";
+  // Every line of both outputs ends with its line end, the last one too.
+  const std::string events = ReadFile("played.txt.err");
+  EXPECT_EQ(events.rfind("event stage stage 1 frame ", 0), 0u) << events;
+  EXPECT_NE(events.find("\nevent stage stage 7 frame "), std::string::npos) << events;
+  EXPECT_EQ(events.back(), '\n');
+  EXPECT_EQ(recorded.back(), '\n');
 
   // A changed stage-3 line: the check stops there and says so.
   std::string changed = recorded;
@@ -405,4 +415,26 @@ TEST(ReplayTool, RecordsChecksAndNamesTheFirstStageThatDiffers) {
 
   EXPECT_EQ(RunTool("missing.rpy", "missing.txt"), 2);
   EXPECT_EQ(RunTool("--weapons 9 --record x.rpy", "bad.txt"), 2);
+}
+
+// A recorded stage's tally ends on a SHOT press, a playback's skips by
+// itself: the recording must print what the playback of its file prints, or
+// --expect fails on every game that beats a boss.
+TEST(ReplayTool, ARecordingThatBeatsTheStageOneBossChecksAgainstItsOwnOutput) {
+  testsupport::GameFolder folder{false};
+  const std::string script = std::string(KORVEN_SOURCE_DIR) + "/tests/replays/stage1_easy_000.script";
+  const std::string common = "--difficulty easy --no-draw --max-frames 8000 ";
+  ASSERT_EQ(RunTool(common + "--events --record --script " + script + " game.rpy", "recorded.txt"), 0)
+      << ReadFile("recorded.txt.err");
+  const std::string recorded = ReadFile("recorded.txt");
+  ASSERT_NE(ReadFile("recorded.txt.err").find("event beaten stage 1 "), std::string::npos)
+      << "the script no longer beats the stage-1 boss; search it again with\n"
+         "  build/korven-bot --difficulty easy --stages 1 --script-out "
+         "tests/replays/stage1_easy_000.script /tmp/stage1.rpy\n"
+      << recorded;
+  EXPECT_NE(recorded.find("\nstage 2 "), std::string::npos) << recorded;
+
+  EXPECT_EQ(RunTool(common + "--expect recorded.txt game.rpy", "played.txt"), 0)
+      << ReadFile("played.txt.err");
+  EXPECT_EQ(ReadFile("played.txt"), recorded);
 }
