@@ -674,7 +674,7 @@ void Stage4(Builder& b) {
 
 void Stage5(Builder& b) {
   b.Use("data/haikei5_1.bmp", 5);
-  TileGrid(b, T::FarTile, 1, 10, 0, 0, 160, 480, 10, Art::Sky);
+  TileGrid(b, T::FarTile, 1, 10, 0, 0, 160, 480, 10, Art::Space);  // the space outside the bunker
   b.Use("data/haikei5_2.bmp", 5);
   TileGrid(b, T::NearTile, 1, 5, 0, 0, 160, 480, 5, Art::NearTile);
   // Ceiling pieces 6, 8, 9 and floor pieces 7, 10, 11 (8/9 and 10/11 alternate).
@@ -856,7 +856,8 @@ void SharedStageCuts(Builder& b) {
   for (const SpriteCut& c : b.cuts)
     if (c.sheet == b.sheet) bottom = std::max(bottom, c.y + c.h);
   b.Pack(0, bottom + 1, 1024);
-  b.Frames(T::BigObject, 23, Range(0, 2), 32, 32, Art::Craft, 0xC06040);
+  // Drifters cannot be shot nor touched: drifting containers, not craft.
+  b.Frames(T::BigObject, 23, Range(0, 2), 32, 32, Art::Crate, 0x6A7488);
   for (int s = 6; s <= 7; ++s) {
     b.Use("data/teki_.bmp", static_cast<int8_t>(s));
     for (int f = 0; f < 3; ++f)

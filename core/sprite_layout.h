@@ -53,6 +53,7 @@ enum class Art : uint8_t {
   Crate, Splash, Fire, Column, Backdrop, StageGlow, Building,
   FarTile, NearTile, CorridorBand, Sky,
   NightSky,       // a sky tile fading to black at its foot
+  Space,          // dark space with stars
   NightShore,     // a near tile rising out of black (param: 0 water, 1 water's edge, 2 land)
   Backdrop640,    // a whole-screen front-end picture
   // The front end's own pictures (drawn by tools/screen_art.cpp).

@@ -1,12 +1,14 @@
 // The stand-in pictures: one simple, readable style per kind of thing.
 // Enemies are red and orange and face left, the player and its shots are blue,
 // cyan and white and face right, bullets are small bright pink, yellow or lime
-// shapes, items are labelled capsules. Additive pictures are bright on black.
+// shapes with a dark edge, items are labelled capsules. Additive pictures are bright on black.
 #include "tools/art.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+
+#include "tools/font_faces.h"
 
 namespace datagen {
 namespace {
@@ -189,8 +191,8 @@ void DrawArt(Canvas& cv, const ArtJob& s) {
       cv.Fill(0, 0, w, h, c);
       cv.Frame(0, 0, w, h, 2, Light(c));
       cv.Fill(64, 4, 104, 12, 0x101010);
-      cv.Text(8, 6, "BOSS", 1, 0xFFE0E0);
-      cv.Text(8, 28, "TIME", 1, 0xFFE0E0);
+      Write(cv, 8, 3, "BOSS", Face::Narrow, 0xFFE0E0, false);
+      Write(cv, 8, 25, "TIME", Face::Narrow, 0xFFE0E0, false);
       break;
     case Art::GaugeGlow:
       cv.Fill(0, 0, w, h, 0x000000);
@@ -205,9 +207,9 @@ void DrawArt(Canvas& cv, const ArtJob& s) {
       cv.Frame(376, 39, 212, 28, 3, Light(c));
       for (int y = 42; y < 64; ++y)
         for (int x = 379; x < 585; ++x) cv.Erase(x + 0.5, y + 0.5, 0.6, 0.6);
-      cv.Text(8, 46, "LIFE", 1, 0xE0E8FF);
-      cv.Text(196, 46, "SHIELD", 1, 0xE0E8FF);
-      cv.Text(334, 46, "CHARGE", 1, 0xE0E8FF);
+      Write(cv, 6, 43, "LIFE", Face::Narrow, 0xE0E8FF, false);
+      Write(cv, 180, 43, "SHIELD", Face::Narrow, 0xE0E8FF, false);
+      Write(cv, 318, 43, "CHARGE", Face::Narrow, 0xE0E8FF, false);
       break;
     case Art::StatusGlow:
       cv.Fill(0, 29, w, 1, c);
@@ -526,6 +528,17 @@ void DrawArt(Canvas& cv, const ArtJob& s) {
       for (int i = 0; i < 14; ++i) {
         const int x = rng.Range(4, w - 5), y = rng.Range(4, h * 2 / 3);
         cv.Put(x, y, rng.Range(0, 2) ? 0x8090B0 : 0xC8D0E0);
+      }
+      break;
+    }
+    case Art::Space: {
+      cv.Fill(0, 0, w, h, 0x060812);
+      Rng rng(s.seed);
+      for (int i = 0; i < w * h / 700; ++i) {
+        const int x = rng.Range(2, w - 3), y = rng.Range(2, h - 3);
+        const uint32_t star = rng.Range(0, 3) ? 0x6A7490 : 0xB8C0D8;
+        cv.Put(x, y, star);
+        if (rng.Range(0, 8) == 0) cv.Fill(x - 1, y, 3, 1, star), cv.Fill(x, y - 1, 1, 3, star);
       }
       break;
     }

@@ -151,11 +151,19 @@ void Blast(const Scene& sc, double u, double v, double r) {
   }
 }
 
-// The robot's gun arm at the left of the scene.
+// The robot at the scene's left edge, its gun pointing right.
 void Gun(const Scene& sc) {
-  const double cx = sc.X(0.07), cy = sc.Y(0.5);
-  sc.cv.Circle(cx, cy, sc.S(13, 3), 0x3C78FF);
-  sc.cv.Circle(cx + sc.S(3), cy - sc.S(3), sc.S(5, 1), 0xE8F0FF);
+  const double cx = sc.X(0.06), cy = sc.Y(0.5);
+  if (sc.k > 0.5) {  // a grid behind, as on a display
+    for (double y = sc.y + 6; y < sc.y + sc.h; y += 12) sc.cv.Fill(static_cast<int>(sc.x), static_cast<int>(y), static_cast<int>(sc.w), 1, 0x0C1426);
+    for (double x = sc.x + 8; x < sc.x + sc.w; x += 24) sc.cv.Fill(static_cast<int>(x), static_cast<int>(sc.y), 1, static_cast<int>(sc.h), 0x0C1426);
+    sc.cv.Fill(static_cast<int>(cx - sc.S(9)), static_cast<int>(cy + sc.S(14)), static_cast<int>(sc.S(6)), static_cast<int>(sc.S(16)), 0x24508C);
+    sc.cv.Fill(static_cast<int>(cx + sc.S(1)), static_cast<int>(cy + sc.S(14)), static_cast<int>(sc.S(6)), static_cast<int>(sc.S(16)), 0x24508C);
+    sc.cv.Circle(cx + sc.S(4), cy - sc.S(20), sc.S(8), 0xE8F0FF);
+    sc.cv.Ellipse(cx + sc.S(8), cy - sc.S(21), sc.S(4), sc.S(3), 0x30D0FF);
+  }
+  sc.cv.Ellipse(cx, cy, sc.S(13, 3), sc.S(16, 3.5), 0x3C78FF);
+  sc.cv.Circle(cx + sc.S(2), cy + sc.S(2), sc.S(6, 1), 0xC8D8F0);
   sc.cv.Fill(static_cast<int>(cx), static_cast<int>(cy - sc.S(4, 1.5)), static_cast<int>(sc.X(0.17) - cx),
              static_cast<int>(sc.S(8, 3)), 0x7088B0);
   sc.cv.Fill(static_cast<int>(cx), static_cast<int>(cy - sc.S(1, 0.5)), static_cast<int>(sc.X(0.17) - cx),
@@ -211,8 +219,8 @@ void SceneShapes(Canvas& cv, int row, int choice, double x, double y, double w, 
       Trail(sc, 0.18, 0.5, 0.32, 0.5, 3, 0x4060A0);
       for (int i = -3; i <= 3; ++i) {
         const double a = i * 12.3 * deg;
-        Trail(sc, 0.56, 0.5, 0.56 + std::cos(a) * 0.3, 0.5 + std::sin(a) * 0.7, 3, 0x4060A0);
-        Ball(sc, 0.56 + std::cos(a) * 0.36, 0.5 + std::sin(a) * 0.84, 5, 0x78A8FF);
+        Trail(sc, 0.56, 0.5, 0.56 + std::cos(a) * 0.28, 0.5 + std::sin(a) * 0.6, 3, 0x4060A0);
+        Ball(sc, 0.56 + std::cos(a) * 0.34, 0.5 + std::sin(a) * 0.72, 5, 0x78A8FF);
       }
       cv.Circle(sc.X(0.56), sc.Y(0.5), sc.S(6, 2), 0xFFF0A0);
       break;
