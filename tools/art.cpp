@@ -45,7 +45,9 @@ void CraftShape(Canvas& cv, int w, int h, uint32_t c, int frame) {
           std::max(1, static_cast<int>(h * 0.24)), 0xFFB030);
 }
 
-void Mechanical(Canvas& cv, int w, int h, uint32_t c, int variant, uint32_t seed) {
+// Machinery; `eye` adds the round light that marks a machine that fights
+// (scenery has none, so it never passes for a target or a bullet).
+void Mechanical(Canvas& cv, int w, int h, uint32_t c, int variant, uint32_t seed, bool eye) {
   Rng rng(seed);
   cv.Fill(1, 1, w - 2, h - 2, Dark(c));
   cv.Fill(3, 3, w - 6, h - 6, c);
@@ -60,9 +62,11 @@ void Mechanical(Canvas& cv, int w, int h, uint32_t c, int variant, uint32_t seed
     cv.Put(x, 5, Light(c));
     cv.Put(x, h - 6, Light(c));
   }
-  double r = std::max(2.0, std::min(w, h) * 0.12);
-  cv.Circle(w * 0.35, h / 2.0, r + 1, 0x202020);
-  cv.Circle(w * 0.35, h / 2.0, r, variant % 2 ? 0xFFF080 : 0xFFC020);
+  if (eye) {
+    double r = std::max(2.0, std::min(w, h) * 0.12);
+    cv.Circle(w * 0.35, h / 2.0, r + 1, 0x202020);
+    cv.Circle(w * 0.35, h / 2.0, r, variant % 2 ? 0xFFF080 : 0xFFC020);
+  }
   cv.Frame(0, 0, w, h, 1, 0x181818);
 }
 
@@ -432,7 +436,7 @@ void DrawArt(Canvas& cv, const ArtJob& s) {
               static_cast<int>(h * 0.12), Dark(c));
       break;
     case Art::Mech:
-      Mechanical(cv, w, h, c, f, s.seed);
+      Mechanical(cv, w, h, c, f, s.seed, s.table != SpriteTableId::Scenery && s.table != SpriteTableId::None);
       break;
     case Art::Turret: {
       double r = std::min(cx, cy) - 1;
