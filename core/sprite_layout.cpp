@@ -954,9 +954,9 @@ void FrontEnd(Builder& b) {
   // Descriptions: a tab leaves room for the difficulty label, a vertical tab
   // for the score threshold.
   b.Cut(T::None, 0, 1, 197, 188, 56, Art::Lines, 0x1C2434, 3, "CLEAR ALL 7\nSTAGES ON\n\tLEVEL", 17);
-  b.Cut(T::None, 0, 1, 252, 188, 81, Art::Lines, 0x1C2434, 2, "CLEAR ON\n\tUSING\nALL 12 WEAPONS\nIN YOUR CLEARS", 19);
-  b.Cut(T::None, 0, 1, 334, 188, 77, Art::Lines, 0x1C2434, 2, "CLEAR ON\n\tWITH\nA SCORE OF\n\vOR MORE", 19);
-  b.Cut(T::None, 0, 1, 412, 188, 94, Art::Lines, 0x1C2434, 2, "CLEAR ON\n\tTAKING\n5 HITS OR\nFEWER (SHIELD\nHITS COUNT)", 19);
+  b.Cut(T::None, 0, 1, 252, 188, 81, Art::Lines, 0x1C2434, 3, "CLEAR ON\n\tUSING\nALL 12 WEAPONS\nIN YOUR CLEARS", 18);
+  b.Cut(T::None, 0, 1, 334, 188, 77, Art::Lines, 0x1C2434, 3, "CLEAR ON\n\tWITH\nA SCORE OF\n\vOR MORE", 18);
+  b.Cut(T::None, 0, 1, 412, 188, 94, Art::Lines, 0x1C2434, 3, "CLEAR ON\n\tTAKING\n5 HITS OR\nFEWER (SHIELD\nHITS COUNT)", 18);
   for (int d = 0; d < 4; ++d) b.Cut(T::None, 0, 251 + 59 * d, 141, 58, 17, Art::Name, kLevelColour[d], 2, kLevelName[d], 1);
   b.Cut(T::None, 0, 251, 159, 88, 17, Art::Name, 0xC0A030, 2, "5500000", 1);
   b.Cut(T::None, 0, 340, 159, 88, 17, Art::Name, 0xC0A030, 2, "7000000", 1);

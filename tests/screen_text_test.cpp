@@ -233,6 +233,46 @@ TEST_F(ScreenText, TheMenusWriteOnCalmGroundAwayFromTheBands) {
   EXPECT_GE(lines, 6 + 9 + 5);
 }
 
+// The emblem table's description of every cell: its letters keep 2 px clear
+// of the plate's edge, and neither the difficulty label nor the score
+// threshold laid over it covers any of them.
+TEST_F(ScreenText, TheEmblemDescriptionsKeepTheirLettersInsideTheirPlateAndUncovered) {
+  constexpr uint32_t Ink = 0xE8ECF4;  // the letters of text inside pictures
+  const int cut[4][4] = {{1, 197, 188, 56}, {1, 252, 188, 81}, {1, 334, 188, 77}, {1, 412, 188, 94}};
+  std::vector<std::vector<uint32_t>> frames;  // row by row, column by column
+  KeyScript script;
+  script.Wait(2).Tap(Down, 3).Tap(KeyZ);  // EMBLEMS
+  for (int d = 0; d < 4; ++d) {
+    for (int c = 0; c < 4; ++c) {
+      script.Then([&] { frames.push_back(platform_test::LastFramePixels()); });
+      if (c < 3) script.Tap(Right);
+    }
+    script.Tap(Left, 3).Tap(Down);
+  }
+  script.Tap(Escape);
+  Menu(script);
+  ASSERT_EQ(frames.size(), 16u);
+  const int sheet = LoadGraph("data/emb.bmp");
+  ASSERT_GE(sheet, 0);
+  for (int c = 0; c < 4; ++c) {
+    const int x0 = 226, y0 = c == 0 ? 371 - 15 : 371, w = cut[c][2], h = cut[c][3];
+    const int picture = DerivationGraph(cut[c][0], cut[c][1], w, h, sheet);
+    const std::vector<uint32_t> alone = Drawn([&] { DrawGraph(x0, y0, picture, TRUE); });
+    int letters = 0;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) {
+        if (At(alone, x, y) != Ink) continue;
+        ++letters;
+        ASSERT_TRUE(x >= x0 + 3 && x < x0 + w - 3 && y >= y0 + 3 && y < y0 + h - 3)
+            << "description " << c << ": a letter at (" << x - x0 << ", " << y - y0 << ") by the plate's edge";
+        for (int d = 0; d < 4; ++d)
+          ASSERT_EQ(At(frames[4 * d + c], x, y), Ink)
+              << "description " << c << " on row " << d << ": covered at (" << x - x0 << ", " << y - y0 << ")";
+      }
+    EXPECT_GT(letters, 400) << "description " << c;
+  }
+}
+
 TEST_F(ScreenText, TheSaveQuestionsAnswersStandWhereTheCursorPoints) {
   GameMode = 0;
   GameResult = 1;
