@@ -195,7 +195,7 @@ class StageGround : public ::testing::TestWithParam<int> {
 // The stage played in stage select by a robot that never moves nor fires and
 // is never hurt. Every 300 frames the ground alone (the layers and the
 // scenery, every object list hidden) is drawn and measured; the first frame
-// with five bullets or more on the field is kept as it is drawn.
+// with five bullets or more spread over the field is kept as it is drawn.
 TEST_P(StageGround, NoLargeAreaOfTheGroundLooksLikeABulletCore) {
   const int stage = GetParam();
   constexpr int FieldTop = 24, FieldBottom = 440;  // under the score, above the status panel
@@ -224,18 +224,24 @@ TEST_P(StageGround, NoLargeAreaOfTheGroundLooksLikeABulletCore) {
           SpawnBullet(&Player, &EnemyBulletList, 250 * Px, (-160 + 40 * i) * Px, 500, 512, 1 + 10 * (i % 3), 0, 0);
     }
     if (step == StepTimers && Stage == stage && frame >= 300) {
-      int onField = 0;
+      // Bullets on the field, and how far they spread (a burst still at its
+      // muzzle shows little of them).
+      int onField = 0, left = 640, right = 0, top = 480, bottom = 0;
       for (const GameObject* b = EnemyBulletList.head; b; b = b->next) {
         const int x = (b->posX + 320 * Px) / Px, y = (b->posY + 224 * Px) / Px;
-        onField += b->state != 0 && b->animFrame < 8 && b->itemDrop <= 0 && x > 8 && x < 632 && y > FieldTop + 8 &&
-                   y < FieldBottom - 8;
+        if (b->state == 0 || b->animFrame >= 8 || b->itemDrop > 0 || x <= 8 || x >= 632 || y <= FieldTop + 8 ||
+            y >= FieldBottom - 8)
+          continue;
+        ++onField;
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
       }
+      const bool spread = onField >= 5 && (right - left) + (bottom - top) >= 250;
       if (frame % 300 == 0) {
         hidden.Hide();
         hiding = true;
         platform_test::SetRasterize(true);
         ClearDrawScreen();
-      } else if (bulletsFrame < 0 && onField >= 5) {
+      } else if (bulletsFrame < 0 && spread) {
         keeping = true;
         bulletsFrame = frame;
         for (const GameObject* b = EnemyBulletList.head; b; b = b->next) {
