@@ -50,3 +50,13 @@ void FreeEndingPictures(EndingPictures& p);
 // The panel frame, then a framed panel's image or a caption's text, at the
 // actor's screen position.
 void DrawEndingActor(const EndingPictures& p, const CutsceneActor* a);
+
+// --- watching a scene ------------------------------------------------------------------
+enum class CutsceneId { Intermission, Ending };
+// Called in every presented frame of a cut scene, right before its frame
+// end, with its frame t and its actor lists (the intermission's scene and
+// front lists; the ending's one list and null). Tests watch the scenes
+// through it; the game sets none.
+using CutsceneObserverFn = void (*)(CutsceneId scene, int t, const CutsceneActorList* actors,
+                                    const CutsceneActorList* front);
+extern CutsceneObserverFn CutsceneObserver;

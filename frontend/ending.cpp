@@ -176,6 +176,7 @@ void PlayEnding() {
     if (cover >= 0)
       for (int k = 0; k < 40; ++k) DrawBox(16 * k, 0, 16 * k + cover, 480, black, TRUE);
     // 9.
+    if (CutsceneObserver) CutsceneObserver(CutsceneId::Ending, t, &list, nullptr);
     StageFrame += 1;
     if (EndFrame() < 0) break;
   }

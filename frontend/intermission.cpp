@@ -110,6 +110,8 @@ void Delete(int32_t& handle) {
 
 }  // namespace
 
+CutsceneObserverFn CutsceneObserver = nullptr;
+
 void LoadIntermissionPictures(IntermissionPictures& p) {
   p.sky1 = LoadGraph("data/demosky1.bmp");
   p.sky2 = LoadGraph("data/demosky2.bmp");
@@ -247,6 +249,7 @@ void PlayIntermission() {
     // 8.-10.
     if (t > ScriptEnd) break;
     DrawWipe(t, start, next);
+    if (CutsceneObserver) CutsceneObserver(CutsceneId::Intermission, t, &listA, &listB);
     StageFrame += 1;
     if (EndFrame() < 0) break;
   }
