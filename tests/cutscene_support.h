@@ -16,6 +16,7 @@ namespace cutscenetest {
 // One actor as a scene holds it in a frame, at its screen position in px.
 struct ActorView {
   int kind, x, y, frame, scale, alpha, param, state;
+  int32_t posX;  // 1/1024 px, as the actor holds it
 };
 
 inline std::vector<ActorView> View(const CutsceneActorList* list) {
@@ -23,7 +24,7 @@ inline std::vector<ActorView> View(const CutsceneActorList* list) {
   if (!list) return v;
   for (const CutsceneActor* a = list->head; a; a = a->next)
     v.push_back({a->kind, ToScreenX(a->posX) / Px, ToScreenY(a->posY) / Px, a->animFrame, a->scalePercent,
-                 a->alpha, a->angle, a->state});
+                 a->alpha, a->angle, a->state, a->posX});
   return v;
 }
 
