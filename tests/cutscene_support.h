@@ -10,6 +10,8 @@
 #include "core/angles.h"
 #include "core/globals.h"
 #include "frontend/cutscenes.h"
+#include "platform/DxLib.h"
+#include "tests/menu_script.h"
 
 namespace cutscenetest {
 
@@ -78,6 +80,26 @@ inline int LitPixels(const std::vector<uint32_t>& frame) {
   int n = 0;
   for (uint32_t p : frame) n += p != 0;
   return n;
+}
+
+}  // namespace cutscenetest
+
+namespace cutscenetest {
+
+// How many pixels of its own rectangle a picture lights, drawn alone at (0, 0),
+// and that rectangle's area.
+struct Coverage {
+  int lit = 0, area = 0;
+};
+inline Coverage CoverageOf(int handle) {
+  Coverage c;
+  int w = 0, h = 0;
+  if (handle <= 0 || GetGraphSize(handle, &w, &h) != 0) return c;
+  const std::vector<uint32_t> px = menutest::Drawn([&] { DrawGraph(0, 0, handle, TRUE); });
+  for (int y = 0; y < std::min(h, 480); ++y)
+    for (int x = 0; x < std::min(w, 640); ++x) c.lit += px[y * 640 + x] != 0;
+  c.area = std::min(w, 640) * std::min(h, 480);
+  return c;
 }
 
 }  // namespace cutscenetest

@@ -192,3 +192,27 @@ TEST_F(Ending, AFreshShotPressEndsItInThatFrame) {
   }, presented);
   EXPECT_EQ(presented, 150);
 }
+
+TEST_F(Ending, EveryPictureItCutsIsDrawnAndThePicturesAndTheTileHaveNoHoles) {
+  LoadEndingPictures(pictures);
+  for (int kind = 15; kind <= 20; ++kind) {
+    const Coverage c = CoverageOf(pictures.frames[kind]);
+    EXPECT_GT(c.lit, c.area / 4) << "frame of kind " << kind;
+  }
+  for (int param = 1; param <= 18; ++param) {
+    const Coverage c = CoverageOf(pictures.captions[param]);
+    ASSERT_GT(c.area, 0) << "caption " << param;
+    EXPECT_GT(c.lit, c.area / 20) << "caption " << param;
+    EXPECT_LT(c.lit, c.area) << "caption " << param << ": letters on its plate, not a box";
+  }
+  for (int32_t whole : {pictures.tile, pictures.closing}) {
+    const Coverage c = CoverageOf(whole);
+    EXPECT_GT(c.area, 0);
+    EXPECT_EQ(c.lit, c.area);
+  }
+  for (int param = 1; param <= 15; ++param) {
+    const Coverage c = CoverageOf(pictures.images[param]);
+    ASSERT_GT(c.area, 0) << "picture " << param;
+    EXPECT_EQ(c.lit, c.area) << "picture " << param;
+  }
+}

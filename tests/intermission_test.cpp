@@ -230,3 +230,24 @@ TEST_F(Intermission, ActorsDrawByTheirKindScaleAndAlphaAndFadedPuffsDrawNothing)
   EXPECT_EQ(Drawn([&] { DrawSceneActor(pictures, &pad); }), padAlone);
   EXPECT_GT(LitPixels(padAlone), 1000);
 }
+
+TEST_F(Intermission, EveryPictureItCutsIsDrawnAndItsBackgroundsHaveNoHoles) {
+  LoadIntermissionPictures(pictures);
+  const int frames[IntermissionActorKinds] = {0, 1, 5, 12, 6, 8, 4, 12, 3, 12, 4, 1, 5, 5, 8};
+  for (int kind = 1; kind < IntermissionActorKinds; ++kind)
+    for (int f = 0; f < frames[kind]; ++f) {
+      const Coverage c = CoverageOf(IntermissionActorPicture(pictures, kind, f));
+      ASSERT_GT(c.area, 0) << "kind " << kind << " frame " << f;
+      EXPECT_GT(c.lit, c.area / 20) << "kind " << kind << " frame " << f;
+    }
+  // What lies behind the actors covers its whole rectangle: a hole would show black.
+  for (int32_t background : {pictures.skyBack, pictures.sky2, pictures.space}) {
+    const Coverage c = CoverageOf(background);
+    EXPECT_GT(c.area, 640 * 200);
+    EXPECT_EQ(c.lit, c.area);
+  }
+  // The band in front is open above the edge of the apron, so the flames show there.
+  const Coverage band = CoverageOf(pictures.skyFront);
+  EXPECT_LT(band.lit, band.area);
+  EXPECT_GT(band.lit, band.area * 3 / 4);
+}
