@@ -122,3 +122,39 @@ TEST_F(CutsceneStageLoop, TheIntermissionFollowsStageFourInEveryModeButTheDemoAn
     EXPECT_EQ(game.endingFrames, events.find('E') != std::string::npos ? 5101 : 0);
   }
 }
+
+TEST_F(CutsceneStageLoop, AWindowClosedDuringASceneEndsTheGameThere) {
+  struct Case {
+    const char* name;
+    bool inEnding;
+    const char* events;
+  };
+  for (const Case& c : {Case{"in the intermission", false, "1 2 3 4 I"}, Case{"in the ending", true, "1 2 3 4 I 5 6 7 E"}}) {
+    SCOPED_TRACE(c.name);
+    Game game;
+    Current = &game;
+    int closeAt = -1;  // the frames presented when the window closes
+    cutscenetest::SceneWatch watch([&](CutsceneId id, int t, const CutsceneActorList*, const CutsceneActorList*) {
+      if (t == 0) Add(game, id == CutsceneId::Intermission ? "I" : "E");
+      if (t == 100 && (id == CutsceneId::Ending) == c.inEnding) {
+        closeAt = platform_test::PresentedFrames() + 1;
+        platform_test::CloseWindowAfterFrames(closeAt);
+      }
+    });
+    GameMode = 0;
+    Stage = 1;
+    LastStage = 7;
+    WindowClosed = 0;
+    SetUpGame();
+    RunStageLoop();
+    EndGame();
+    EXPECT_EQ(game.events, c.events);
+    EXPECT_EQ(WindowClosed, 1);
+    EXPECT_EQ(platform_test::PresentedFrames(), closeAt) << "nothing after the scene: no stage, no result screen";
+    // A closed window stays closed: the next case starts a new program.
+    flow.Restore();
+    ShutDown();
+    ASSERT_TRUE(testsupport::StartHeadless());
+    platform_test::SetRasterize(false);
+  }
+}
