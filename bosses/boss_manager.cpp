@@ -67,6 +67,21 @@ void RunBossBehaviour(BossManager& m, GameObject* r) {
         default: break;
       }
       break;
+    case 5:
+      switch (r->kind) {
+        case 1: m.UpdateBossBodyStage5(r); break;
+        case 2: m.UpdateBossCoreStage5(r); break;
+        case 3: m.UpdateKind3Stage5(r); break;
+        case 4: m.UpdateKind4Stage5(r); break;
+        case 5: m.UpdateKind5Stage5(r); break;
+        case 6: m.UpdateKind6Stage5(r); break;
+        case 7: m.UpdateKind7Stage5(r); break;
+        case 8: m.UpdateKind8Stage5(r); break;
+        case 9: m.UpdateKind9Stage5(r); break;
+        case 10: m.UpdateKind10Stage5(r); break;
+        default: break;
+      }
+      break;
     case 6:
       switch (r->kind) {
         case 1: m.UpdateBossBodyStage6(r); break;

@@ -38,6 +38,17 @@ struct BossManager {
   void UpdateKind16Stage1(GameObject* pod);
   void UpdateKind17Stage1(GameObject* pod);
   void UpdateKind18Stage1(GameObject* craft);
+  // The stage-5 fortress (bosses/stage5_fortress.cpp).
+  void UpdateBossBodyStage5(GameObject* body);
+  void UpdateBossCoreStage5(GameObject* core);
+  void UpdateKind3Stage5(GameObject* gun);   // main gun, EASY and NORMAL
+  void UpdateKind9Stage5(GameObject* gun);   // main gun, HARD and INSANE
+  void UpdateKind4Stage5(GameObject* hatch);
+  void UpdateKind5Stage5(GameObject* armour);
+  void UpdateKind6Stage5(GameObject* armour);
+  void UpdateKind7Stage5(GameObject* laser);
+  void UpdateKind8Stage5(GameObject* laser);
+  void UpdateKind10Stage5(GameObject* vent);
   // Stage-5 large objects; kind 23 also in stage 6 (bosses/stage5_objects.cpp).
   void UpdateKind21Stage5(GameObject* gunship);
   void UpdateKind22Stage5(GameObject* carrier);
@@ -195,7 +206,23 @@ struct EnemyBulletManager {
   void UpdateKind36Stage2(GameObject* bullet);
   void UpdateKind40Stage2(GameObject* bullet);
   void UpdateKind32Stage4(GameObject* bullet);  // the trail piece of stages 2 to 6
-  void UpdateKind37Stage3(GameObject* bullet);
+  void UpdateKind37Stage3(GameObject* bullet);  // homing shots with a trail
+  void UpdateKind31Stage4(GameObject* bullet);
+  void UpdateKind36Stage5(GameObject* bullet);
+  void UpdateKind36Stage6(GameObject* bullet);
+  void UpdateKind34Stage4(GameObject* bullet);  // bars
+  void UpdateKind38Stage5(GameObject* bullet);
+  void UpdateKind38Stage6(GameObject* bullet);
+  void UpdateKind31Stage5(GameObject* bullet);  // braking, then speeding up
+  void UpdateKind32Stage5(GameObject* bullet);
+  void UpdateKind30Stage4(GameObject* bullet);  // stop and fire turning bursts
+  void UpdateKind35Stage5(GameObject* bullet);
+  void UpdateKind33Stage5(GameObject* bullet);  // beams from a point of their parent
+  void UpdateKind34Stage5(GameObject* bullet);
+  void UpdateKind33Stage7(GameObject* bullet);
+  void UpdateKind34Stage7(GameObject* bullet);
+  void UpdateKind32Stage6(GameObject* bullet);  // pulsing orbs
+  void UpdateKind35Stage7(GameObject* bullet);
   // Stages 2 and 3's own kinds (playfield/stage_bullets_stages2_3.cpp).
   void UpdateKind30Stage2(GameObject* bullet);
   void UpdateKind31Stage2(GameObject* bullet);
@@ -211,6 +238,20 @@ struct EnemyBulletManager {
   void UpdateKind36Stage3(GameObject* bullet);
   void UpdateKind39Stage3(GameObject* bullet);
   void UpdateKind40Stage3(GameObject* bullet);
+  // Stages 4 to 7's own kinds (playfield/stage_bullets_stages4_7.cpp).
+  void UpdateKind33Stage4(GameObject* bullet);
+  void UpdateKind35Stage4(GameObject* bullet);
+  void UpdateKind36Stage4(GameObject* bullet);
+  void UpdateKind37Stage4(GameObject* bullet);
+  void UpdateKind38Stage4(GameObject* bullet);
+  void UpdateKind30Stage5(GameObject* bullet);
+  void UpdateKind33Stage6(GameObject* bullet);
+  void UpdateKind34Stage6(GameObject* bullet);
+  void UpdateKind35Stage6(GameObject* bullet);
+  void UpdateKind30Stage7(GameObject* bullet);
+  void UpdateKind31Stage7(GameObject* bullet);
+  void UpdateKind32Stage7(GameObject* bullet);
+  void UpdateKind36Stage7(GameObject* bullet);
 };
 
 struct ShotManager {

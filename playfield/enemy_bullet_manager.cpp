@@ -21,27 +21,32 @@ using Member = void (EnemyBulletManager::*)(GameObject*);
 // it was spawned.
 constexpr Member StageKinds[11][7] = {
     // 30
-    {&M::UpdateKind30Stage1, &M::UpdateKind30Stage2, &M::UpdateKind5, nullptr, nullptr,
-     &M::UpdateKind6, nullptr},
+    {&M::UpdateKind30Stage1, &M::UpdateKind30Stage2, &M::UpdateKind5, &M::UpdateKind30Stage4,
+     &M::UpdateKind30Stage5, &M::UpdateKind6, &M::UpdateKind30Stage7},
     // 31
-    {nullptr, &M::UpdateKind31Stage2, &M::UpdateKind31Stage3, nullptr, nullptr, &M::UpdateKind6,
-     nullptr},
+    {nullptr, &M::UpdateKind31Stage2, &M::UpdateKind31Stage3, &M::UpdateKind31Stage4,
+     &M::UpdateKind31Stage5, &M::UpdateKind6, &M::UpdateKind31Stage7},
     // 32
-    {nullptr, &M::UpdateKind32Stage2, &M::UpdateKind32Stage3, &M::UpdateKind32Stage4, nullptr,
-     nullptr, nullptr},
+    {nullptr, &M::UpdateKind32Stage2, &M::UpdateKind32Stage3, &M::UpdateKind32Stage4,
+     &M::UpdateKind32Stage5, &M::UpdateKind32Stage6, &M::UpdateKind32Stage7},
     // 33
-    {nullptr, &M::UpdateKind33Stage2, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {nullptr, &M::UpdateKind33Stage2, nullptr, &M::UpdateKind33Stage4, &M::UpdateKind33Stage5,
+     &M::UpdateKind33Stage6, &M::UpdateKind33Stage7},
     // 34
-    {nullptr, &M::UpdateKind34Stage2, &M::UpdateKind34Stage3, nullptr, nullptr, nullptr, nullptr},
+    {nullptr, &M::UpdateKind34Stage2, &M::UpdateKind34Stage3, &M::UpdateKind34Stage4,
+     &M::UpdateKind34Stage5, &M::UpdateKind34Stage6, &M::UpdateKind34Stage7},
     // 35
-    {nullptr, &M::UpdateKind35Stage2, &M::UpdateKind35Stage3, nullptr, nullptr, nullptr, nullptr},
+    {nullptr, &M::UpdateKind35Stage2, &M::UpdateKind35Stage3, &M::UpdateKind35Stage4,
+     &M::UpdateKind35Stage5, &M::UpdateKind35Stage6, &M::UpdateKind35Stage7},
     // 36
-    {nullptr, &M::UpdateKind36Stage2, &M::UpdateKind36Stage3, nullptr, nullptr, nullptr, nullptr},
+    {nullptr, &M::UpdateKind36Stage2, &M::UpdateKind36Stage3, &M::UpdateKind36Stage4,
+     &M::UpdateKind36Stage5, &M::UpdateKind36Stage6, &M::UpdateKind36Stage7},
     // 37
-    {nullptr, &M::UpdateKind37Stage2, &M::UpdateKind37Stage3, nullptr, &M::UpdateKind32Stage4,
-     &M::UpdateKind32Stage4, nullptr},
+    {nullptr, &M::UpdateKind37Stage2, &M::UpdateKind37Stage3, &M::UpdateKind37Stage4,
+     &M::UpdateKind32Stage4, &M::UpdateKind32Stage4, nullptr},
     // 38
-    {nullptr, &M::UpdateKind32Stage4, &M::UpdateKind32Stage4, nullptr, nullptr, nullptr, nullptr},
+    {nullptr, &M::UpdateKind32Stage4, &M::UpdateKind32Stage4, &M::UpdateKind38Stage4,
+     &M::UpdateKind38Stage5, &M::UpdateKind38Stage6, nullptr},
     // 39
     {nullptr, &M::UpdateKind39Stage2, &M::UpdateKind39Stage3, nullptr, nullptr, nullptr, nullptr},
     // 40

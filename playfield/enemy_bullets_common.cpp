@@ -160,7 +160,7 @@ void EnemyBulletManager::UpdateVanishing(GameObject* b) {
   Move(b);
 }
 
-// {box half size, sound, period, last frame}
+// {box half size, sound, animation period, last frame, no box 1}
 void EnemyBulletManager::UpdateKind0(GameObject* b) { UpdateStraight(b, {3, 3, 4, 4, 0, 0}); }
 void EnemyBulletManager::UpdateKind1(GameObject* b) { UpdateStraight(b, {2, 3, 4, 4, 0, 0}); }
 void EnemyBulletManager::UpdateKind2(GameObject* b) { UpdateStraight(b, {3, 3, 4, 4, 0, 0}); }
@@ -199,7 +199,8 @@ void EnemyBulletManager::UpdateKind8(GameObject* b) {
   Move(b);
 }
 
-// A bar that grows to its full length while it flies.
+// A bar that grows to its full length while it flies, longer and faster on
+// HARD and INSANE.
 void EnemyBulletManager::UpdateKind45(GameObject* b) { UpdateBar(b, {4, 30, 2, 5, 125, 150}); }
 
 // A laser segment running out from a fixed point of its parent, carried along

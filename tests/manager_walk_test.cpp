@@ -423,8 +423,9 @@ TEST_F(WalkTest, BossCullMarginsByKindAndStage) {
 TEST_F(WalkTest, BossDispatchCellsStillEmpty) {
   // The cells wired so far; every other big-object behaviour comes with later work.
   const DispatchRow rows[] = {
-      {1, "B-B--B-"},  {2, "B-B--B-"},  {3, "B-B--B-"},  {4, "B-B--B-"},
-      {5, "B-B--B-"},  {6, "B----B-"},  {7, "B------"},  {8, "B------"},
+      {1, "B-B-BB-"},  {2, "B-B-BB-"},  {3, "B-B-BB-"},  {4, "B-B-BB-"},
+      {5, "B-B-BB-"},  {6, "B---BB-"},  {7, "B---B--"},  {8, "B---B--"},
+      {9, "----B--"},  {10, "----B--"},
       {15, "B----B-"}, {16, "B----B-"}, {17, "B----B-"}, {18, "B------"},
       {21, "--B-B--"}, {22, "--B-B--"}, {23, "--B-BB-"}, {24, "--B-B--"}, {25, "--B----"},
       {30, "BBBBBBB"}, {31, "BBBBBBB"}, {32, "BBBBBBB"}, {33, "BBBBBBB"},
