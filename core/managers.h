@@ -38,6 +38,44 @@ struct BossManager {
   void UpdateKind16Stage1(GameObject* pod);
   void UpdateKind17Stage1(GameObject* pod);
   void UpdateKind18Stage1(GameObject* craft);
+  // The stage-4 walking robot (bosses/stage4_walker.cpp).
+  void UpdateBossBodyStage4(GameObject* body);
+  void UpdateBossCoreStage4(GameObject* core);
+  void UpdateKind3Stage4(GameObject* leg);  // splashes while the body stands
+  void UpdateKind4Stage4(GameObject* leg);
+  void UpdateKind5Stage4(GameObject* gun);  // swing-out arm gun
+  void UpdateKind6Stage4(GameObject* gun);  // arm gun
+  void UpdateKind7Stage4(GameObject* gun);  // shoulder guns
+  void UpdateKind8Stage4(GameObject* gun);
+  // Stage-4 large objects (bosses/stage4_objects.cpp).
+  void UpdateKind10Stage4(GameObject* transport);
+  void UpdateKind21Stage4(GameObject* shoreLine);
+  void UpdateKind22Stage4(GameObject* splash);
+  void UpdateKind23Stage4(GameObject* tank);
+  void UpdateKind24Stage4(GameObject* craft);
+  void UpdateKind25Stage4(GameObject* spray);
+  void UpdateKind26Stage4(GameObject* silo);
+  void UpdateKind27Stage4(GameObject* structure);
+  // The stage-2 boss (bosses/stage2_boss.cpp).
+  void UpdateBossBodyStage2(GameObject* body);
+  void UpdateBossCoreStage2(GameObject* core);
+  void UpdateKind3Stage2(GameObject* arm);
+  void UpdateKind4Stage2(GameObject* arm);
+  void UpdateKind5Stage2(GameObject* cannon);
+  void UpdateKind6Stage2(GameObject* gun);
+  void UpdateKind7Stage2(GameObject* launcher);
+  void UpdateKind8Stage2(GameObject* gun);
+  // The stage-2 mid-boss and its pods, the beam sweep, the bombardment and the
+  // gunship spawner (bosses/stage2_midboss.cpp).
+  void UpdateMidBossStage2(GameObject* midBoss);
+  void UpdateKind16Stage2(GameObject* pod);
+  void UpdateKind17Stage2(GameObject* pod);
+  void UpdateKind18Stage2(GameObject* emitter);
+  void UpdateKind19Stage2(GameObject* segment);
+  void UpdateKind20Stage2(GameObject* craft);
+  void UpdateKind21Stage2(GameObject* shot);
+  void UpdateKind22Stage2(GameObject* fire);
+  void UpdateKind23Stage2(GameObject* spawner);
   // The stage-5 fortress (bosses/stage5_fortress.cpp).
   void UpdateBossBodyStage5(GameObject* body);
   void UpdateBossCoreStage5(GameObject* core);
@@ -143,6 +181,14 @@ struct EnemyManager {
   void UpdateKind26Stage1(GameObject* enemy);
   void UpdateKind27Stage1(GameObject* enemy);
   void UpdateKind28Stage1(GameObject* enemy);
+  // Stage-2 enemies (enemies/stage2_enemies.cpp).
+  void UpdateKind20Stage2(GameObject* enemy);
+  void UpdateKind21Stage2(GameObject* enemy);
+  void UpdateKind22Stage2(GameObject* enemy);
+  void UpdateKind23Stage2(GameObject* enemy);
+  void UpdateKind24Stage2(GameObject* enemy);
+  void UpdateKind28Stage2(GameObject* enemy);
+  void UpdateKind29Stage2(GameObject* enemy);
   // The enemy mid-boss of stages 3 and 4 (enemies/enemy_midboss.cpp).
   void UpdateKind15Stage3(GameObject* enemy);
   void UpdateKind15Stage4(GameObject* enemy);

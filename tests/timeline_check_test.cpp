@@ -13,7 +13,7 @@ namespace {
 
 // Stages whose rows are still to be written; each stage's own work takes its
 // number off this list and makes the stage pass.
-const std::set<int> StagesAwaitingTheirRows = {2, 4};
+const std::set<int> StagesAwaitingTheirRows = {};
 
 struct KindSet {
   std::set<int> big;    // big-object kinds
@@ -285,6 +285,61 @@ TEST(StageTimelineCheck, StageSevenHoldsItsTwelveRows) {
                 a.param == b.param && a.time == b.time)
         << "row " << i;
   }
+}
+
+TEST(StageTimelineCheck, StageFourPlacesItsLandmarks) {
+  const TimelineEntry* rows = StageTimeline[3];
+  std::multiset<std::pair<int, int>> silos;  // x, param
+  int midBosses = 0, transports = 0, tanks = 0, crafts = 0, structures = 0;
+  for (int i = 0; rows[i].code != 0; ++i) {
+    const TimelineEntry& r = rows[i];
+    const std::string at = "row " + std::to_string(i);
+    switch (r.code) {
+      case 115:
+        ++midBosses;
+        EXPECT_EQ(r.pixelY, -160) << at;
+        EXPECT_EQ(r.time, 235) << at;
+        break;
+      case 10:
+        ++transports;
+        EXPECT_TRUE(r.pixelX == -360 && r.pixelY == 150 && r.param == 512) << at;
+        EXPECT_EQ(r.time, 440) << at << ": in the frame of the WARNING";
+        break;
+      case WarningPopupCode:
+        // The boss comes in the row right after the WARNING.
+        EXPECT_EQ(rows[i + 1].code, 1) << at;
+        EXPECT_TRUE(rows[i + 1].pixelX == 400 && rows[i + 1].pixelY == 134) << at;
+        break;
+      case 23:
+        ++tanks;
+        EXPECT_TRUE(r.pixelX == -400 && r.pixelY == 188 && r.param == 512) << at;
+        break;
+      case 5024:
+        ++crafts;
+        EXPECT_TRUE(r.pixelX == 0 || r.pixelX == 150 || r.pixelX == 300) << at;
+        EXPECT_TRUE(r.pixelY == 280 && r.param == 512) << at;
+        break;
+      case 26:
+        EXPECT_EQ(r.pixelY, 206) << at;
+        silos.insert({r.pixelX, r.param});
+        break;
+      case 27:
+        ++structures;
+        EXPECT_TRUE(r.pixelX == 400 && r.pixelY == 145 && r.param == 512) << at;
+        break;
+      default:
+        break;
+    }
+  }
+  EXPECT_EQ(midBosses, 1);
+  EXPECT_EQ(transports, 1);
+  EXPECT_GT(tanks, 0);
+  EXPECT_GT(crafts, 0);
+  EXPECT_GT(structures, 0);
+  const std::multiset<std::pair<int, int>> wantSilos = {
+      {400, 1201}, {400, 1201}, {400, 1201}, {400, 1202}, {400, 0},
+      {440, 1002}, {440, 800},  {480, 1600}, {520, 2400}};
+  EXPECT_EQ(silos, wantSilos);
 }
 
 // The check itself must catch the faults it is there for.
