@@ -406,3 +406,25 @@ TEST(ReplayTool, RecordsChecksAndNamesTheFirstStageThatDiffers) {
   EXPECT_EQ(RunTool("missing.rpy", "missing.txt"), 2);
   EXPECT_EQ(RunTool("--weapons 9 --record x.rpy", "bad.txt"), 2);
 }
+
+// A recorded stage's tally ends on a SHOT press, a playback's skips by
+// itself: the recording must print what the playback of its file prints, or
+// --expect fails on every game that beats a boss.
+TEST(ReplayTool, ARecordingThatBeatsTheStageOneBossChecksAgainstItsOwnOutput) {
+  testsupport::GameFolder folder{false};
+  const std::string script = std::string(KORVEN_SOURCE_DIR) + "/tests/replays/stage1_easy_000.script";
+  const std::string common = "--difficulty easy --no-draw --max-frames 8000 ";
+  ASSERT_EQ(RunTool(common + "--events --record --script " + script + " game.rpy", "recorded.txt"), 0)
+      << ReadFile("recorded.txt.err");
+  const std::string recorded = ReadFile("recorded.txt");
+  ASSERT_NE(ReadFile("recorded.txt.err").find("event beaten stage 1 "), std::string::npos)
+      << "the script no longer beats the stage-1 boss; search it again with\n"
+         "  build/korven-bot --difficulty easy --stages 1 --script-out "
+         "tests/replays/stage1_easy_000.script /tmp/stage1.rpy\n"
+      << recorded;
+  EXPECT_NE(recorded.find("\nstage 2 "), std::string::npos) << recorded;
+
+  EXPECT_EQ(RunTool(common + "--expect recorded.txt game.rpy", "played.txt"), 0)
+      << ReadFile("played.txt.err");
+  EXPECT_EQ(ReadFile("played.txt"), recorded);
+}

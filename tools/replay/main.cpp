@@ -35,8 +35,8 @@ const char Usage[] =
     "                    game's start) of each stage's landmarks: stage, midboss,\n"
     "                    warning, boss, beaten, tally\n"
     "  --data DIR        the game's data folder (default: data/ beside this program)\n"
-    "  --record          play a normal game on scripted or random input and save its\n"
-    "                    replay as FILE\n"
+    "  --record          play a normal game on scripted or random input, save its\n"
+    "                    replay as FILE and print what a playback of FILE prints\n"
     "    --seed N        random input from this seed (default 1)\n"
     "    --script S      input from file S: one \"<frames> <flags>\" run a line\n"
     "    --weapons MSC   main, sub and charge weapon types 0..3 (default 000)\n"
@@ -236,9 +236,16 @@ int main(int argc, char** argv) {
     };
   }
 
-  const GameRun run = record ? RecordGame(options, static_cast<int32_t>(weapons),
-                                          static_cast<int32_t>(rotation), input)
+  // A recording prints what a playback of the file it saved prints.
+  bool saved = true;
+  const GameRun run = record ? RecordAndPlayBack(options, static_cast<int32_t>(weapons),
+                                                 static_cast<int32_t>(rotation), input,
+                                                 replayPath.string(), saved)
                              : PlayReplay(options);
+  if (!saved) {
+    ShutDownGame();
+    return Fail("cannot save " + file);
+  }
   // A game that ended early differs at the first stage it did not reach.
   std::string where = "the game's end";
   if (checking && !differs && line < expected.size() && expected[line].rfind("stage ", 0) == 0)
@@ -249,9 +256,6 @@ int main(int argc, char** argv) {
                  expectPath.c_str(), expected[line].c_str());
     differs = true;
   }
-  bool saved = true;
-  if (record) saved = SaveReplayFile(replayPath.string());
   ShutDownGame();
-  if (!saved) return Fail("cannot save " + file);
   return differs ? 1 : 0;
 }

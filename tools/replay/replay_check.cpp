@@ -241,6 +241,18 @@ GameRun RecordGame(const Options& options, int32_t weapons, int32_t rotation,
   return PlayGame(options, 0, &input);
 }
 
+GameRun RecordAndPlayBack(const Options& options, int32_t weapons, int32_t rotation,
+                          const InputScript& input, const std::string& path, bool& saved) {
+  Options quiet;
+  quiet.difficulty = options.difficulty;
+  quiet.stageFrames = options.stageFrames;
+  quiet.maxFrames = options.maxFrames;
+  RecordGame(quiet, weapons, rotation, input);
+  saved = SaveReplayFile(path) && LoadReplayFile(path);
+  if (!saved) return GameRun{};
+  return PlayReplay(options);
+}
+
 std::string FormatStage(const StageResult& s) {
   char line[160];
   std::snprintf(line, sizeof line, "stage %" PRId32 " frames %" PRId64 " score %" PRId32

@@ -90,6 +90,14 @@ GameRun PlayReplay(const Options& options);
 // ReplayBuffer, with weapons main x 100 + sub x 10 + charge.
 GameRun RecordGame(const Options& options, int32_t weapons, int32_t rotation,
                    const InputScript& input);
+// Records as RecordGame does (without the observers of options), saves the
+// replay as path and plays the saved file back with options: what a later
+// playback of the file gives. A recorded stage's tally ends on a SHOT press,
+// a playback's skips by itself, so the recording's own frame counts are not
+// what the file reproduces. Sets saved to whether the file was written (and
+// then read back); without it nothing is played back.
+GameRun RecordAndPlayBack(const Options& options, int32_t weapons, int32_t rotation,
+                          const InputScript& input, const std::string& path, bool& saved);
 
 // The checker's output lines.
 std::string FormatStage(const StageResult& stage);
