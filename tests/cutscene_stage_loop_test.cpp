@@ -4,8 +4,6 @@
 // the end of its tally would pass it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 
 #include "core/globals.h"
@@ -47,10 +45,6 @@ void ObserveStageEnd() { Current->inStage = false; }
 class CutsceneStageLoop : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::copy(std::begin(HighScores), std::end(HighScores), savedHighScores);
-    std::copy(std::begin(StageSelectLimit), std::end(StageSelectLimit), savedLimits);
-    std::copy(std::begin(ClearRecords), std::end(ClearRecords), savedClears);
-    std::copy(std::begin(ClearRecordsAtStart), std::end(ClearRecordsAtStart), savedClearsAtStart);
     ASSERT_TRUE(testsupport::StartHeadless());
     platform_test::SetRasterize(false);
     FrameStepObserver = ObserveStep;
@@ -65,12 +59,6 @@ class CutsceneStageLoop : public ::testing::Test {
     platform_test::SetRasterize(true);
     ShutDown();
     flow.Restore();
-    // A full clear in normal play writes the clear records and the tally raises
-    // the stage-select limit: put back what the tests after this one expect.
-    std::copy(std::begin(savedHighScores), std::end(savedHighScores), HighScores);
-    std::copy(std::begin(savedLimits), std::end(savedLimits), StageSelectLimit);
-    std::copy(std::begin(savedClears), std::end(savedClears), ClearRecords);
-    std::copy(std::begin(savedClearsAtStart), std::end(savedClearsAtStart), ClearRecordsAtStart);
   }
 
   // One game as the outer loop plays it, SHOT held from its start: through
@@ -101,8 +89,6 @@ class CutsceneStageLoop : public ::testing::Test {
 
   testsupport::SavedFlow flow;
   testsupport::GameFolder folder{false};
-  int32_t savedHighScores[4] = {}, savedLimits[4] = {};
-  ClearRecord savedClears[4] = {}, savedClearsAtStart[4] = {};
 };
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(Ending, TheScenesScrollInTheClosingPanelsStopThemAndTheClosingPictureFade
     EXPECT_EQ(observed, 5101);
   }
   EXPECT_EQ(CurrentMusicSlot, 0);
-  EXPECT_TRUE(platform_test::SoundIsPlaying(MusicHandles[0])) << "the ending's music";
+  EXPECT_EQ(platform_test::SoundPlayCount(MusicHandles[0]), 1) << "the ending's music, started at its entry";
 
   // Scenes 1 to 15 bring their framed picture with its caption, in order,
   // scene 16 the three closing panels; the first comes at once.

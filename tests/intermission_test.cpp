@@ -90,7 +90,7 @@ TEST_F(Intermission, TheFourScenesPlayToTheEndWithASkipHeldFromTheStageDoingNoth
   EXPECT_EQ(observed, 3201);
   EXPECT_EQ(StageFrame, 3201);
   EXPECT_EQ(CurrentMusicSlot, 0);
-  EXPECT_TRUE(platform_test::SoundIsPlaying(MusicHandles[0])) << "the intermission's music";
+  EXPECT_EQ(platform_test::SoundPlayCount(MusicHandles[0]), 1) << "the intermission's music, started at its entry";
   // Seeded with 1 at entry: the craft's 167 puffs of smoke (one draw each) and
   // 27 sparks (three each), then the flyer's 133 puffs of vapour.
   EXPECT_EQ(testsupport::DrawsBetween(seeded, RandomState()), 167 + 3 * 27 + 133);
