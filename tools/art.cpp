@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "tools/cutscene_art.h"
 #include "tools/font_faces.h"
 
 namespace datagen {
@@ -102,7 +103,7 @@ void Tile(Canvas& cv, int w, int h, uint32_t c, int variant, int param, bool far
 }  // namespace
 
 void DrawArt(Canvas& cv, const ArtJob& s) {
-  if (DrawScreenArt(cv, s) || DrawMenuArt(cv, s)) return;
+  if (DrawScreenArt(cv, s) || DrawMenuArt(cv, s) || DrawCutsceneArt(cv, s)) return;
   const int w = s.w, h = s.h;
   const double cx = w / 2.0, cy = h / 2.0;
   const uint32_t c = s.colour;
@@ -535,7 +536,7 @@ void DrawArt(Canvas& cv, const ArtJob& s) {
       }
       break;
     }
-    case Art::Space: {
+    case Art::SpaceTile: {
       cv.Fill(0, 0, w, h, 0x060812);
       Rng rng(s.seed);
       for (int i = 0; i < w * h / 700; ++i) {
