@@ -185,7 +185,7 @@ void Canvas::Text(int x, int y, const std::string& text, int scale, uint32_t c, 
   }
 }
 
-void Canvas::CentredText(const std::string& text, uint32_t c, int maxScale, bool outline) {
+void Canvas::CentredText(const std::string& text, uint32_t c, int maxScale, bool outline, int margin) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (true) {
@@ -198,7 +198,7 @@ void Canvas::CentredText(const std::string& text, uint32_t c, int maxScale, bool
   for (const std::string& l : lines) widest = std::max(widest, TextWidth(l, 1));
   int n = static_cast<int>(lines.size());
   int scale = maxScale;
-  while (scale > 1 && (widest * scale > cw_ - 2 || (n * 9 - 2) * scale > ch_ - 2)) --scale;
+  while (scale > 1 && (widest * scale > cw_ - 2 * margin || (n * 9 - 2) * scale > ch_ - 2 * margin)) --scale;
   int total = (n * 9 - 2) * scale;
   int y = (ch_ - total) / 2;
   for (const std::string& l : lines) {

@@ -65,7 +65,9 @@ class Canvas {
     return text.empty() ? 0 : static_cast<int>(text.size()) * 6 * scale - scale;
   }
   // Text centred in the cell, scaled to fit (at most maxScale); lines split at '\n'.
-  void CentredText(const std::string& text, uint32_t c, int maxScale, bool outline = false);
+  // `margin`: the px kept clear inside the cell's edges (a framed plate's
+  // frame).
+  void CentredText(const std::string& text, uint32_t c, int maxScale, bool outline = false, int margin = 1);
 
   int CellX() const { return cx_; }
   int CellY() const { return cy_; }
