@@ -33,6 +33,8 @@ inline void ObserveWalk(const EntityList* list) {
   if (ListWalkObserver) ListWalkObserver(list);
 }
 
+}  // namespace
+
 void ResetStageState() {
   PlayFieldHalfWidth = 320;
   PlayFieldHalfHeight = 224;
@@ -82,6 +84,8 @@ void ResetStageState() {
   BossStatus = 10;
   GlobalDebrisManager.StartStage();
 }
+
+namespace {
 
 void MakeStageControllers() {
   StageControllerCount = 0;
@@ -250,6 +254,8 @@ void RunFrameLoop() {
   }
 }
 
+}  // namespace
+
 void ResetPlayerForStage() {
   Player.work0 = 0;  // chargeCounter
   Player.work1 = 0;  // chargeFlash
@@ -267,8 +273,6 @@ void ResetPlayerForStage() {
   MoveSpeedFactor = 100;
   MenuLatches.shot = 1;
 }
-
-}  // namespace
 
 void EmptyPlayLists(bool withStageObjects) {
   BigEnemyList.Clear();

@@ -11,6 +11,11 @@ void SetUpGame();
 void RunStageLoop();
 void EndGame();
 
+// What every stage start puts back: the stage-wide words, and the player's
+// place and weapon words (tests set up a stage with them).
+void ResetStageState();
+void ResetPlayerForStage();
+
 // Empties the object lists and the shot table as a stage start does, and
 // with the stage objects too as the game's end does.
 void EmptyPlayLists(bool withStageObjects);
