@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Korven and runs the whole test suite: the
-# optimised build, then the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# optimised build (each test in its own process, then the test binary once as
+# one process), the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the replay cross-check, and a few seconds of
+# each fuzz target (scripts/fuzz.sh; ./scripts/fuzz.sh 600 fuzzes for longer).
+# Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -12,8 +15,21 @@ echo "== build"
 echo "== tests"
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure
 
+# Every fixture puts back what it changes: the tests also pass one after the
+# other in one process. That run goes on beside the sanitizer build.
+(cd "$root/build" && exec ./tests/korven_tests --gtest_brief=1 >one-process.txt 2>&1) &
+one_process=$!
+trap 'kill "$one_process" 2>/dev/null || true' EXIT
 echo "== sanitizer build"
 "$root/scripts/build.sh" "$root/build-asan" -DKORVEN_SANITIZE=ON
+echo "== the test binary as one process"
+if ! wait "$one_process"; then
+  cat "$root/build/one-process.txt"
+  echo "the test binary fails as one process"
+  exit 1
+fi
+trap - EXIT
+tail -n 2 "$root/build/one-process.txt"
 echo "== tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure -LE e2e
@@ -39,4 +55,6 @@ check_replay() {  # name, then the arguments of both the recording and the playb
 }
 check_replay natural                       # the stages end as the game ends them
 check_replay stages --stage-frames 2000    # every stage, cut short
+echo "== fuzz targets"
+"$root/scripts/fuzz.sh" 4
 echo "== all tests passed"

@@ -56,7 +56,7 @@ inline GameObject* SpawnStage1Boss() {
 inline void RunFrame() {
   StageFrame += 1;
   MainBossManager.Update(0);
-  if (StageEndCounter == 0 && BossStatus > 0 && BossStatus < 10 && BossTimer > 0) BossTimer -= 1;
+  CountDownBossTimer();
 }
 
 // What the boss walk spawned, by kind, over many frames (bullets and enemies
@@ -95,9 +95,7 @@ inline void RunPlayFrame(SpawnTally* tally = nullptr) {
   GlobalItemManager.Update();
   GlobalPopupManager.Update();
   GlobalFlashManager.Update();
-  if (StageEndCounter == 0 && BossStatus > 0 && BossStatus < 10 && BossTimer > 0) BossTimer -= 1;
-  if (InvulnerableTimer > 0) InvulnerableTimer -= 1;
-  HitFlash = HitFlash > 2 ? HitFlash - 2 : 0;
+  UpdateFrameTimers();
   TickSoundCooldowns();
 }
 
