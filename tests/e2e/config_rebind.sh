@@ -13,7 +13,7 @@ shots="${3:-$work}"
 . "$(dirname "$0")/lib.sh"
 
 prepare_folder
-start_display 241 290
+start_display
 start_game
 
 # The logos (319 frames, about 5.4 s) cannot be skipped; the demo follows.
