@@ -158,7 +158,7 @@ void PlayerSheets(Builder& b) {
                           {387, 205}, {511, 205}, {139, 205}, {15, 205}};
   for (int i = 0; i < 9; ++i)
     b.Cut(T::PlayerBody, i, pose[i][0], pose[i][1], 123, 101, Art::PlayerBody, kPlayerBlue, i);
-  const uint32_t gunColour[4] = {0x40A0FF, 0x40E0FF, 0x60FF90, 0xFFC040};
+  const uint32_t gunColour[4] = {0x40A0FF, 0x40E0FF, 0x9090FF, 0xC0D0E8};  // never a bullet colour
   for (int w = 0; w < 4; ++w)
     b.Cut(T::GunArm, w, 139, 351 + 40 * w, 123, 39, Art::GunArm, gunColour[w], w);
   for (int c = 0; c < 3; ++c)
@@ -318,12 +318,12 @@ void ShotSheets(Builder& b) {
   const uint32_t level[4] = {kShotCyan, 0x60F0FF, 0x90F8FF, kShotWhite};
   const int spread[4] = {0, 11, 12, 13};
   for (int i = 0; i < 4; ++i) b.Row(T::Shot, spread[i], Range(0, 7), 31, 19, Art::ShotBolt, level[i]);
-  b.Row(T::Shot, 10, Range(0, 7), 31, 19, Art::ShotBolt, 0x80FFC0);
+  b.Row(T::Shot, 10, Range(0, 7), 31, 19, Art::ShotBolt, 0x70E8FF);
   const int straight[4] = {1, 14, 15, 16};
   for (int i = 0; i < 4; ++i)
     b.Row(T::Shot, straight[i], Range(0, 7), 31, 30, Art::ShotBolt, level[i]);
-  b.Row(T::Shot, 6, Range(0, 4), 31, 30, Art::ShotBolt, 0x60FFA0);
-  b.Frames(T::Shot, 6, Range(5, 7), 34, 33, Art::ShotImpact, 0x60FFA0);
+  b.Row(T::Shot, 6, Range(0, 4), 31, 30, Art::ShotBolt, 0x50C8FF);
+  b.Frames(T::Shot, 6, Range(5, 7), 34, 33, Art::ShotImpact, 0x50C8FF);
   const int fan[4] = {4, 17, 18, 19};
   for (int i = 0; i < 4; ++i) b.Row(T::Shot, fan[i], Range(0, 7), 47, 45, Art::ShotBolt, level[i]);
   b.Row(T::Shot, 2, Range(0, 3), 86, 34, Art::Shell, 0xFFB040);
@@ -351,10 +351,10 @@ void ShotSheets(Builder& b) {
     b.Row(T::Shot, 20 + i, {0, 1}, 87, 10, Art::Laser, level[i]);
     b.Frames(T::Shot, 20 + i, Range(5, 7), 34, 33, Art::ShotImpact, level[i]);
   }
-  b.Row(T::Shot, 24, {0, 1}, 36, 15, Art::Bomb, 0x90FF90);
-  b.Row(T::Shot, 26, {0}, 26, 26, Art::ShotBolt, 0x90FF90);
-  b.Frames(T::Shot, 26, {1, 2}, 24, 15, Art::ShotBolt, 0x90FF90);
-  b.Frames(T::Shot, 26, Range(5, 7), 34, 33, Art::ShotImpact, 0x90FF90);
+  b.Row(T::Shot, 24, {0, 1}, 36, 15, Art::Bomb, 0x78A8FF);
+  b.Row(T::Shot, 26, {0}, 26, 26, Art::ShotBolt, 0x78A8FF);
+  b.Frames(T::Shot, 26, {1, 2}, 24, 15, Art::ShotBolt, 0x78A8FF);
+  b.Frames(T::Shot, 26, Range(5, 7), 34, 33, Art::ShotImpact, 0x78A8FF);
   b.Row(T::Shot, 27, Range(0, 7), 127, 17, Art::Beam, 0x80E0FF);
   b.Row(T::Shot, 28, {0, 2, 4, 6}, 234, 112, Art::Beam, 0x60C0FF);  // odd frames empty: flicker
 }
@@ -457,9 +457,11 @@ void Stage1(Builder& b) {
                                       {5, 250, 74}, {6, 250, 74}, {7, 54, 58}, {8, 54, 58},
                                       {9, 54, 58}, {10, 54, 58}, {11, 54, 58}, {12, 54, 58}};
   for (const auto& p : pics) {
-    Art art = (p.pic == 5 || p.pic == 6) ? Art::Carrier
+    // Pictures 5 and 6 are the robot's own transports dropping their cargo:
+    // in the robot's blue, not the item carriers' colours.
+    Art art = (p.pic == 5 || p.pic == 6) ? Art::Craft
               : (p.pic >= 7 && p.pic <= 12) ? Art::Crate : Art::Building;
-    b.Entry(T::Scenery, p.pic, p.w, p.h, art, kStageGround[1], p.pic);
+    b.Entry(T::Scenery, p.pic, p.w, p.h, art, art == Art::Craft ? 0x5870A8 : kStageGround[1], p.pic);
   }
 }
 
@@ -608,10 +610,14 @@ void Stage3(Builder& b) {
 
 void Stage4(Builder& b) {
   b.Use("data/haikei4_1.bmp", 4);
-  TileGrid(b, T::FarTile, 1, 3, 0, 0, 160, 267, 3, Art::FarTile);
+  // Night over the sea: the sky darkens to black at its foot and the water
+  // and shore rise out of black at their top, so the dark band the layers
+  // leave between them (y 266 to 371) reads as the sea at night. Tiles 1-4
+  // are open water, 5-8 the water's edge, 9-11 the land behind it.
+  TileGrid(b, T::FarTile, 1, 3, 0, 0, 160, 267, 3, Art::NightSky);
   for (int i = 0; i < 11; ++i)
-    b.Cut(T::NearTile, 1 + i, (i % 4) * 160, 268 + (i / 4) * 80, 160, 79, Art::NearTile,
-          i < 8 ? 0x2A6AA0 : 0x6A8A50, i < 8 ? i % 4 : 0, nullptr, 0);
+    b.Cut(T::NearTile, 1 + i, (i % 4) * 160, 268 + (i / 4) * 80, 160, 79, Art::NightShore, 0x143C70,
+          i < 8 ? i % 4 : i - 8, nullptr, i < 4 ? 0 : i < 8 ? 1 : 2);
   b.Pack(481, 0, 159);
   b.Frames(T::BigObject, 22, Range(0, 5), 26, 36, Art::Splash, 0xE0F0FF);
 
@@ -661,13 +667,14 @@ void Stage4(Builder& b) {
 
   b.Use("data/stage4data.bmp", 4);
   b.Pack(0, 0, 1024);
-  for (int p = 1; p <= 4; ++p) b.Entry(T::Scenery, p, 210, 100, Art::Building, 0x5A7A40, p);
-  b.Entry(T::Scenery, 5, 160, 120, Art::Building, 0x7A6A50, 5);
+  // The harbour's buildings whose lit tops show over the shore at night.
+  for (int p = 1; p <= 4; ++p) b.Entry(T::Scenery, p, 210, 100, Art::Building, 0x283244, p);
+  b.Entry(T::Scenery, 5, 160, 120, Art::Building, 0x34303C, 5);
 }
 
 void Stage5(Builder& b) {
   b.Use("data/haikei5_1.bmp", 5);
-  TileGrid(b, T::FarTile, 1, 10, 0, 0, 160, 480, 10, Art::Sky);
+  TileGrid(b, T::FarTile, 1, 10, 0, 0, 160, 480, 10, Art::SpaceTile);  // the space outside the bunker
   b.Use("data/haikei5_2.bmp", 5);
   TileGrid(b, T::NearTile, 1, 5, 0, 0, 160, 480, 5, Art::NearTile);
   // Ceiling pieces 6, 8, 9 and floor pieces 7, 10, 11 (8/9 and 10/11 alternate).
@@ -849,7 +856,8 @@ void SharedStageCuts(Builder& b) {
   for (const SpriteCut& c : b.cuts)
     if (c.sheet == b.sheet) bottom = std::max(bottom, c.y + c.h);
   b.Pack(0, bottom + 1, 1024);
-  b.Frames(T::BigObject, 23, Range(0, 2), 32, 32, Art::Craft, 0xC06040);
+  // Drifters cannot be shot nor touched: drifting containers, not craft.
+  b.Frames(T::BigObject, 23, Range(0, 2), 32, 32, Art::Crate, 0x6A7488);
   for (int s = 6; s <= 7; ++s) {
     b.Use("data/teki_.bmp", static_cast<int8_t>(s));
     for (int f = 0; f < 3; ++f)
@@ -875,11 +883,9 @@ void FrontEnd(Builder& b) {
   b.Sheet("data/logo/tivo.bmp", 640, 480, Art::Logo, 0xE04060, "TIVO");
   b.Sheet("data/logo/lombe.bmp", 640, 480, Art::Logo, 0x40C070, "LOMBE");
   b.Sheet("data/demo_bg3.bmp", 640, 480, Art::Backdrop640, 0x183050, nullptr);
-  b.Sheet("data/tetlebg.bmp", 640, 480, Art::Backdrop640, 0x101838, nullptr);
-  b.Sheet("data/tetlebg2.bmp", 640, 480, Art::Backdrop640, 0x283870, "");
-  b.Sheet("data/select.bmp", 640, 480, Art::Backdrop640, 0x202838, "WEAPON SELECT");
-  b.Sheet("data/demosky2.bmp", 640, 480, Art::Sky, 0x5890D0, nullptr);
-  b.Sheet("data/demospace.bmp", 640, 240, Art::Sky, 0x080818, nullptr);
+  b.Sheet("data/tetlebg.bmp", 640, 480, Art::TitleBackdrop, 0x101838, nullptr);
+  b.Sheet("data/tetlebg2.bmp", 640, 480, Art::TitleBands, 0x283870, nullptr);
+  b.Sheet("data/select.bmp", 640, 480, Art::WeaponPanel, 0x1A2236, nullptr);
 
   b.Use("data/demo_bg.bmp", -1);
   b.Front(0, 0, 640, 120, Art::FarTile, 0x406080, nullptr);
@@ -910,23 +916,21 @@ void FrontEnd(Builder& b) {
   for (int i = 0; i < 4; ++i) b.Front(157 + 21 * i, 406, 20, 35, Art::DemoCrew, 0x3060B0, nullptr, i);
 
   b.Use("data/titlelogo.bmp", -1);
-  b.Front(362, 1, 149, 69, Art::Panel, 0x402060, "SHOOTER");
-  b.Front(1, 1, 360, 150, Art::Panel, 0x202880, "KORVEN");
-  b.Front(0, 179, 402, 89, Art::Panel, 0x182030, "SAVE REPLAY?\nYES\nNO", 1);
+  b.Front(362, 1, 149, 69, Art::TitleLogo, 0x3C78FF, "KORVEN", 1);
+  b.Front(1, 1, 360, 150, Art::TitleLogo, 0x3C78FF, "KORVEN");
+  b.Front(0, 179, 402, 89, Art::ReplayPrompt, 0x182030, "SAVE THIS REPLAY?\nYES\nNO");
 
-  b.Use("data/weapon_main.bmp", -1);
-  static const char* const kMain[4] = {"MAIN: STRAIGHT", "MAIN: LASER", "MAIN: SPREAD", "MAIN: FAN"};
-  for (int n = 0; n < 4; ++n) b.Front(1, 131 * n + 1, 619, 130, Art::Panel, 0x203870, kMain[n]);
-  b.Use("data/weapon_sub.bmp", -1);
-  static const char* const kSub[4] = {"SUB: SIDE SHOT", "SUB: BOMB", "SUB: GRENADE", "SUB: AIMED SHOT"};
-  for (int n = 0; n < 4; ++n) b.Front(1, 131 * n + 1, 619, 130, Art::Panel, 0x205838, kSub[n]);
-  b.Use("data/weapon_charge.bmp", -1);
-  static const char* const kCharge[4] = {"CHARGE: BOX", "CHARGE: HOMING", "CHARGE: SHELL",
-                                         "CHARGE: BEAM"};
-  for (int n = 0; n < 4; ++n) b.Front(1, 131 * n + 1, 619, 130, Art::Panel, 0x583820, kCharge[n]);
+  // One picture per weapon (the one the current row has chosen shows under the panel).
+  const char* const weaponFiles[3] = {"data/weapon_main.bmp", "data/weapon_sub.bmp", "data/weapon_charge.bmp"};
+  const uint32_t rowColour[3] = {0x3C78FF, 0x40C070, 0xF09030};
+  for (int row = 0; row < 3; ++row) {
+    b.Use(weaponFiles[row], -1);
+    for (int n = 0; n < 4; ++n)
+      b.Cut(T::None, 0, 1, 131 * n + 1, 619, 130, Art::WeaponCard, rowColour[row], row, WeaponTexts[row][n].name, n);
+  }
   b.Use("data/select_2.bmp", -1);
-  b.Front(0, 0, 152, 41, Art::Panel, 0xE0C040, "");
-  b.Front(0, 42, 630, 82, Art::Panel, 0x4060A0, "");
+  b.Front(0, 0, 152, 41, Art::ChoiceFrame, 0xF0C040, nullptr);
+  b.Front(0, 42, 630, 82, Art::RowBand, 0x80B0FF, nullptr);
   b.Use("data/rota.bmp", -1);
   b.Front(150, 0, 350, 340, Art::RotationPanel, 0x1C2434, nullptr);
   b.Front(0, 0, 150, 340, Art::RotationPointer, 0xF0C040, nullptr);
@@ -948,9 +952,9 @@ void FrontEnd(Builder& b) {
   // Descriptions: a tab leaves room for the difficulty label, a vertical tab
   // for the score threshold.
   b.Cut(T::None, 0, 1, 197, 188, 56, Art::Lines, 0x1C2434, 3, "CLEAR ALL 7\nSTAGES ON\n\tLEVEL", 17);
-  b.Cut(T::None, 0, 1, 252, 188, 81, Art::Lines, 0x1C2434, 2, "CLEAR ON\n\tUSING\nALL 12 WEAPONS\nIN YOUR CLEARS", 19);
-  b.Cut(T::None, 0, 1, 334, 188, 77, Art::Lines, 0x1C2434, 2, "CLEAR ON\n\tWITH\nA SCORE OF\n\vOR MORE", 19);
-  b.Cut(T::None, 0, 1, 412, 188, 94, Art::Lines, 0x1C2434, 2, "CLEAR ON\n\tTAKING\n5 HITS OR\nFEWER (SHIELD\nHITS COUNT)", 19);
+  b.Cut(T::None, 0, 1, 252, 188, 81, Art::Lines, 0x1C2434, 3, "CLEAR ON\n\tUSING\nALL 12 WEAPONS\nIN YOUR CLEARS", 18);
+  b.Cut(T::None, 0, 1, 334, 188, 77, Art::Lines, 0x1C2434, 3, "CLEAR ON\n\tWITH\nA SCORE OF\n\vOR MORE", 18);
+  b.Cut(T::None, 0, 1, 412, 188, 94, Art::Lines, 0x1C2434, 3, "CLEAR ON\n\tTAKING\n5 HITS OR\nFEWER (SHIELD\nHITS COUNT)", 18);
   for (int d = 0; d < 4; ++d) b.Cut(T::None, 0, 251 + 59 * d, 141, 58, 17, Art::Name, kLevelColour[d], 2, kLevelName[d], 1);
   b.Cut(T::None, 0, 251, 159, 88, 17, Art::Name, 0xC0A030, 2, "5500000", 1);
   b.Cut(T::None, 0, 340, 159, 88, 17, Art::Name, 0xC0A030, 2, "7000000", 1);
@@ -959,64 +963,96 @@ void FrontEnd(Builder& b) {
   b.Front(1, 1, 215, 23, Art::Heading, 0xF0C040, "NEW EMBLEM!");
   b.Front(1, 25, 215, 23, Art::Heading, 0xF0C040, "NEW EMBLEMS!");
   b.Front(109, 149, 141, 47, Art::EmblemPlate, 0x202838, nullptr);
+}
 
+// The cut scenes' pictures: the intermission's skies and actors (cut by
+// frontend/intermission.cpp), the ending's tile, frames, pictures and texts
+// (frontend/ending.cpp).
+void CutScenes(Builder& b) {
+  b.Sheet("data/demosky2.bmp", 640, 480, Art::FlightSky, 0x3C6CC0, nullptr);
+  b.Sheet("data/demospace.bmp", 640, 240, Art::Space, 0x05060F, nullptr);
   b.Use("data/demosky1.bmp", -1);
-  b.Front(0, 0, 640, 351, Art::Sky, 0x70A8E0, nullptr);
-  b.Front(0, 351, 640, 165, Art::NearTile, 0x506048, nullptr);
+  b.Front(0, 0, 640, 351, Art::LaunchSky, 0x4C84D0, nullptr);
+  b.Front(0, 351, 640, 165, Art::LaunchGround, 0x8A8C90, nullptr);
   b.Use("data/stage7data.bmp", -1);
-  b.Front(0, 320, 272, 128, Art::Mech, 0x804050, nullptr);
+  b.Front(0, 320, 272, 128, Art::EnemyBase, 0x802030, nullptr);
 
   b.Use("data/demochr.bmp", -1);
-  b.Front(385, 1, 74, 69, Art::Mech, kBossSteel, nullptr);
-  const int k2[5][2] = {{351, 1}, {283, 91}, {317, 91}, {351, 91}, {317, 91}};
-  for (int i = 0; i < 5; ++i) b.Front(k2[i][0], k2[i][1], 33, 89, Art::PlayerMissile, 0xE0E0F0, nullptr, i);
+  b.Front(385, 1, 74, 69, Art::LaunchPad, 0x707880, nullptr);
+  // The craft: frame 4 is frame 2's rectangle again.
+  const int craft[4][2] = {{351, 1}, {283, 91}, {317, 91}, {351, 91}};
+  for (int i = 0; i < 4; ++i) b.Front(craft[i][0], craft[i][1], 33, 89, Art::LaunchCraft, 0xE8ECF4, nullptr, i);
   for (int i = 0; i < 6; ++i) {
-    b.Front(1 + 64 * i, 370, 63, 63, Art::Smoke, kSmokeGrey, nullptr, i);
-    b.Front(1 + 64 * i, 434, 63, 63, Art::Smoke, 0xC0C0C0, nullptr, i + 6);
+    b.Front(1 + 64 * i, 370, 63, 63, Art::ScenePuff, 0xD8D8DC, nullptr, i);
+    b.Front(1 + 64 * i, 434, 63, 63, Art::ScenePuff, 0xD8D8DC, nullptr, i + 6);
   }
   for (int i = 0; i < 2; ++i)
-    for (int r = 0; r < 3; ++r) b.Front(1 + 139 * i, 1 + 123 * r, 138, 122, Art::Explosion, kFire, nullptr, r * 2 + i);
+    for (int r = 0; r < 3; ++r)
+      b.Front(1 + 139 * i, 1 + 123 * r, 138, 122, Art::ExhaustBurst, 0xFF9020, nullptr, r * 2 + i);
   for (int i = 0; i < 4; ++i) {
-    b.Front(371 + 30 * i, 305, 29, 25, Art::Spark, 0xFFE080, nullptr, i);
-    b.Front(371 + 30 * i, 331, 29, 25, Art::Spark, 0xFFC060, nullptr, i + 4);
+    b.Front(371 + 30 * i, 305, 29, 25, Art::Crewman, 0x3060B0, nullptr, i);
+    b.Front(371 + 30 * i, 331, 29, 25, Art::Crewman, 0x3060B0, nullptr, i + 4);
   }
-  for (int i = 0; i < 3; ++i) b.Front(385, 71 + 78 * i, 105, 77, Art::Soldier, kPlayerBlue, nullptr, i);
-  for (int i = 0; i < 5; ++i) b.Front(491, 1 + 57 * i, 122, 56, Art::Craft, 0x6080C0, nullptr, i);
+  for (int i = 0; i < 3; ++i) b.Front(385, 71 + 78 * i, 105, 77, Art::Flyer, kPlayerBlue, nullptr, i);
+  for (int i = 0; i < 5; ++i) b.Front(491, 1 + 57 * i, 122, 56, Art::DivingCraft, kPlayerBlue, nullptr, i);
 
   b.Use("data/demochr2.bmp", -1);
-  for (int i = 0; i < 3; ++i) b.Front(1 + 130 * i, 1, 129, 56, Art::Craft, kPlayerBlue, nullptr, i);
+  for (int i = 0; i < 3; ++i) b.Front(1 + 130 * i, 1, 129, 56, Art::FleetLeader, kPlayerBlue, nullptr, i);
   for (int r = 0; r < 3; ++r)
-    for (int i = 0; i < 4; ++i) b.Front(1 + 60 * i, 115 + 65 * r, 59, 64, Art::Craft, 0x5070B0, nullptr, i);
-  for (int i = 0; i < 4; ++i) b.Front(1 + 65 * i, 58, 64, 56, Art::Craft, 0x7090D0, nullptr, i);
+    for (int i = 0; i < 4; ++i) b.Front(1 + 60 * i, 115 + 65 * r, 59, 64, Art::FleetWingman, kPlayerBlue, nullptr, 4 * r + i);
+  for (int i = 0; i < 4; ++i) b.Front(1 + 65 * i, 58, 64, 56, Art::FleetEscort, kPlayerBlue, nullptr, i);
   for (int r = 0; r < 2; ++r)
-    for (int i = 0; i < 4; ++i) b.Front(241 + 45 * i, 115 + 49 * r, 44, 48, Art::Craft, 0x90A0E0, nullptr, i);
+    for (int i = 0; i < 4; ++i)
+      b.Front(241 + 45 * i, 115 + 49 * r, 44, 48, Art::FleetWingman, kPlayerBlue, nullptr, 4 * r + i);
 
   b.Use("data/endchr.bmp", -1);
-  b.Front(0, 0, 160, 240, Art::Sky, 0x101830, nullptr);
-  b.Front(161, 0, 187, 167, Art::Panel, 0x304060, "");
-  b.Front(161, 168, 277, 167, Art::Panel, 0x304060, "");
-  b.Front(439, 0, 307, 295, Art::Panel, 0x304060, "");
-  b.Front(1, 336, 516, 390, Art::Panel, 0x304060, "");
-  b.Front(518, 336, 286, 51, Art::Panel, 0x304060, "");
-  b.Front(518, 388, 170, 30, Art::Panel, 0x304060, "");
+  b.Front(0, 0, 160, 240, Art::EndingTile, 0x0C1226, nullptr);
+  b.Front(161, 0, 187, 167, Art::EndingFrame, 0x8C9CC0, nullptr, 15);
+  b.Front(161, 168, 277, 167, Art::EndingFrame, 0x8C9CC0, nullptr, 16);
+  b.Front(439, 0, 307, 295, Art::EndingFrame, 0x8C9CC0, nullptr, 17);
+  b.Front(1, 336, 516, 390, Art::EndingFrame, 0x8C9CC0, nullptr, 18);
+  b.Front(518, 336, 286, 51, Art::EndingFrame, 0x8C9CC0, nullptr, 19);
+  b.Front(518, 388, 170, 30, Art::EndingFrame, 0x8C9CC0, nullptr, 20);
+  // The journey, scene by scene: each picture's caption, then the closing lines.
   static const char* const kCaption[18] = {
-      "THE WAR IS OVER", "THE PILOT",     "COMES HOME",     "THE CITY",      "IS REBUILT",
-      "THE SEA",         "IS CALM",       "THE MOON",       "IS SILENT",     "KORVEN",
-      "IS GONE",         "THE CREW",      "REMEMBERS",      "PEACE",         "FOR NOW",
-      "THANK YOU",       "FOR PLAYING",   "KORVEN"};
-  for (int p = 1; p <= 15; ++p) b.Front(748, 1 + 20 * (p - 1), 117, 19, Art::Label, 0x203040, kCaption[p - 1]);
-  for (int p = 16; p <= 18; ++p) b.Front(519, 488 + 46 * (p - 16), 279, 45, Art::Label, 0x203040, kCaption[p - 1]);
-  b.Front(521, 422, 120, 54, Art::Label, 0x402020, "THE END");
+      "LAUNCH",   "PLAINS",   "WILDFIRE", "LAND SHIP", "THE SHORE",        "FORTRESS",
+      "LIFT-OFF", "THE FLEET", "CORRIDOR", "LAST FOE", "VICTORY",          "HOMEWARD",
+      "THE CREW", "DAWN",     "THE PILOT", "MISSION COMPLETE", "THANK YOU FOR PLAYING", "KORVEN"};
+  for (int p = 1; p <= 15; ++p) b.Cut(T::None, 0, 748, 1 + 20 * (p - 1), 117, 19, Art::EndingCaption, 0xF4F4FF, p, kCaption[p - 1], 0);
+  for (int p = 16; p <= 18; ++p) b.Cut(T::None, 0, 519, 488 + 46 * (p - 16), 279, 45, Art::EndingCaption, 0xF0C040, p, kCaption[p - 1], 1);
+  b.Front(521, 422, 120, 54, Art::EndingClosing, 0xF0C040, "THE\nEND");
+  // The pictures by scene: endc_1 holds the small ones, endc_2 the square, endc_3 the large.
   b.Use("data/endc_1.bmp", -1);
-  const int e1[7][4] = {{1, 1, 150, 128},   {1, 130, 240, 128}, {242, 130, 240, 128}, {1, 259, 240, 128},
-                        {242, 259, 240, 128}, {1, 388, 240, 128}, {152, 1, 150, 128}};
-  for (int i = 0; i < 7; ++i) b.Front(e1[i][0], e1[i][1], e1[i][2], e1[i][3], Art::Sky, kStageSky[1 + i % 7], nullptr, i);
+  const int e1[7][5] = {{1, 1, 1, 150, 128},   {3, 1, 130, 240, 128},   {5, 242, 130, 240, 128}, {6, 1, 259, 240, 128},
+                        {7, 242, 259, 240, 128}, {9, 1, 388, 240, 128}, {11, 152, 1, 150, 128}};
+  for (const auto& e : e1) b.Front(e[1], e[2], e[3], e[4], Art::EndingImage, 0x202848, nullptr, e[0]);
   b.Use("data/endc_2.bmp", -1);
-  for (int i = 0; i < 6; ++i) b.Front(1 + 271 * (i % 3), 1 + 257 * (i / 3), 270, 256, Art::Sky, kStageSky[1 + (i + 2) % 7], nullptr, i);
+  const int e2[6][3] = {{2, 1, 1}, {4, 272, 1}, {8, 543, 1}, {12, 1, 258}, {13, 272, 258}, {15, 543, 258}};
+  for (const auto& e : e2) b.Front(e[1], e[2], 270, 256, Art::EndingImage, 0x202848, nullptr, e[0]);
   b.Use("data/endc_3.bmp", -1);
-  b.Front(1, 1, 479, 352, Art::Sky, 0x202848, nullptr, 0);
-  b.Front(1, 354, 479, 352, Art::Sky, 0x482020, nullptr, 1);
+  b.Front(1, 1, 479, 352, Art::EndingImage, 0x202848, nullptr, 10);
+  b.Front(1, 354, 479, 352, Art::EndingImage, 0x202848, nullptr, 14);
 }
+
+}  // namespace
+
+const char* const WeaponRowLabels[3] = {"MAIN", "SUB", "CHARGE"};
+const WeaponText WeaponTexts[3][4] = {
+    {{"STRAIGHT", "FAST SHOTS STRAIGHT ALONG YOUR AIM"},
+     {"LASER", "EIGHT LASER SEGMENTS IN EACH BURST"},
+     {"SPREAD", "RAPID SHOTS SCATTERED ROUND YOUR AIM"},
+     {"FAN", "SEVEN SHOTS AT ONCE IN A WIDE FAN"}},
+    {{"SIDE SHOT", "FOUR SHOTS FAN OUT, STOP, THEN RACE AHEAD"},
+     {"BOMB", "DRIFTS AHEAD, FALLS, BLASTS WHAT IT HITS"},
+     {"GRENADE", "FLIES AHEAD AND BURSTS INTO PELLETS"},
+     {"AIMED SHOT", "FLIES AT THE NEAREST TARGET UP AHEAD"}},
+    {{"BOX", "A HEAVY BOX THAT FLIES ON THROUGH KILLS"},
+     {"HOMING", "A VOLLEY OF MISSILES THAT SEEK TARGETS"},
+     {"SHELL", "A HUGE BLAST; PRESS CHARGE TO SET IT OFF"},
+     {"BEAM", "A WIDE BEAM THAT ALSO WIPES OUT BULLETS"}},
+};
+
+namespace {
 
 Builder Build() {
   Builder b;
@@ -1036,6 +1072,7 @@ Builder Build() {
   Stage7(b);
   SharedStageCuts(b);
   FrontEnd(b);
+  CutScenes(b);
   b.Finish();
   return b;
 }

@@ -111,6 +111,15 @@ void WriteBmp(const std::string& path, int width, int height, const std::vector<
 // to its end and beats the final boss.
 int32_t WholeGamePilot(int64_t frame);
 
+// An uncompressed 24-bit BMP read back, top row first, 0xRRGGBB.
+struct Bmp {
+  int width = 0, height = 0, bits = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+// False when the file is missing or not an uncompressed 24-bit BMP.
+bool ReadBmp(const std::string& path, Bmp& out);
+
 // Where tests leave pictures for people to look at (build/test-artifacts).
 std::string ArtifactPath(const std::string& name);
 

@@ -16,7 +16,7 @@ play_limit="${KORVEN_E2E_PLAY_SECONDS:-90}"
 . "$(dirname "$0")/lib.sh"
 
 prepare_folder
-start_display 141 190
+start_display
 start_game
 reach_title_menu
 sleep 0.5

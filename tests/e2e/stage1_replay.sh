@@ -37,7 +37,7 @@ for v in "$midboss" "$warning" "$boss" "$tally" "$stage2"; do
 done
 echo "seed $found: mid-boss $midboss, WARNING $warning, boss $boss, tally $tally, stage 2 $stage2"
 
-start_display 191 240
+start_display
 start_game
 reach_title_menu
 sleep 0.5

@@ -10,7 +10,7 @@ shots="${3:-$work}"
 . "$(dirname "$0")/lib.sh"
 
 prepare_folder
-start_display 90 140
+start_display
 start_game
 sleep 3
 import -window root "$shots/window.png" || fail "no screenshot"
