@@ -44,6 +44,7 @@ struct State {
   bool transSet = false;
 
   uint64_t virtualMicros = 1000000;  // starts above 17 ms so the first frame never waits
+  uint64_t realClockOffset = 1000000;  // added to the monotonic clock
   uint64_t realStartTicks = 0;
 
   uint64_t drawCalls = 0;

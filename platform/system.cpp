@@ -32,8 +32,6 @@ uint64_t MonotonicMicros() {
   return static_cast<uint64_t>(t.tv_sec) * 1000000ull + static_cast<uint64_t>(t.tv_nsec) / 1000ull;
 }
 
-// The real clock starts from here: GetNowHiPerformanceCount is 1 s at start-up.
-constexpr uint64_t ClockOffset = 1000000;
 
 }  // namespace
 
@@ -45,7 +43,7 @@ uint64_t NowMicros() {
     s.virtualMicros += 10;
     return s.virtualMicros;
   }
-  return MonotonicMicros() + ClockOffset;
+  return MonotonicMicros() + s.realClockOffset;
 }
 
 void SayFileRefused(const std::string& file, const std::string& why) {
@@ -56,7 +54,7 @@ void SayFileRefused(const std::string& file, const std::string& why) {
 uint64_t PeekMicros() {
   const State& s = S();
   if (s.virtualClock) return s.virtualMicros;
-  return MonotonicMicros() + ClockOffset;
+  return MonotonicMicros() + s.realClockOffset;
 }
 
 namespace {
@@ -291,7 +289,7 @@ int WaitUntilHiPerformanceCount(long long deadline) {
     return 0;
   }
   constexpr long long Spin = 200;
-  const long long wakeUp = deadline - Spin - static_cast<long long>(platform::ClockOffset);
+  const long long wakeUp = deadline - Spin - static_cast<long long>(s.realClockOffset);
   if (wakeUp > static_cast<long long>(platform::MonotonicMicros())) {
     timespec t{};
     t.tv_sec = static_cast<time_t>(wakeUp / 1000000);
@@ -365,7 +363,18 @@ namespace platform_test {
 
 void UseHeadless(bool headless) { S().headless = headless; }
 bool IsHeadless() { return S().headless; }
-void UseVirtualClock(bool on) { S().virtualClock = on; }
+// Leaving the virtual clock, the real one goes on from where it stands when
+// that is ahead, so that a frame paced on the virtual clock never waits
+// hours of real time for its deadline. (The virtual clock itself is left as
+// it is: its readings are part of what a test run reproduces.)
+void UseVirtualClock(bool on) {
+  auto& s = S();
+  if (!on && s.virtualClock) {
+    const uint64_t real = platform::MonotonicMicros() + s.realClockOffset;
+    if (s.virtualMicros > real) s.realClockOffset += s.virtualMicros - real;
+  }
+  s.virtualClock = on;
+}
 void AdvanceClock(int milliseconds) { S().virtualMicros += static_cast<uint64_t>(milliseconds) * 1000ull; }
 void SetRasterize(bool on) { S().rasterize = on; }
 std::uint64_t DrawCallCount() { return S().drawCalls; }

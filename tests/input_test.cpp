@@ -142,7 +142,10 @@ TEST_F(Input, RecordingStoresOnlyInNormalPlay) {
 // Frames are paced to 17 ms from the end of the one before, by the clock
 // the game reads: on the virtual clock to within its read steps, and on the
 // real clock never early (a sleep to the deadline, not a count of sleeps).
+// The virtual clock is first run weeks ahead of the real one: taking up the
+// real clock then must not wait for it.
 TEST_F(Input, FramesArePacedTo17MillisecondsOnEitherClock) {
+  platform_test::AdvanceClock(2000000000);
   for (const bool virtualClock : {true, false}) {
     platform_test::UseVirtualClock(virtualClock);
     platform_test::SetRasterize(false);
