@@ -53,6 +53,7 @@ void ResetStageState() {
   HazardCircle.radius = 0;
   FinalBossDrift = 0;
   Stage7GlowAlpha = 0;
+  Stage7Backdrop = {};  // or a second game's stage 7 starts in the first one's colours
   EffectPoint = {0, 0};
   StageFrame = 0;
   FarLayerX = 0;

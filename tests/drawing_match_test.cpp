@@ -31,7 +31,10 @@ struct Drawn {
 
 class DrawingMatch : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(replaycheck::StartHeadlessGame(false)); }
+  void SetUp() override {
+    testsupport::UseHeadlessPlatform();  // no stage pictures left of an earlier test
+    ASSERT_TRUE(replaycheck::StartHeadlessGame(false));
+  }
   void TearDown() override {
     replaycheck::ShutDownGame();
     platform_test::DrawOnlyThroughSdl(false);
