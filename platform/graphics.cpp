@@ -180,6 +180,11 @@ int LoadGraph(const char* fileName, int) {
   if (!s.initialised || !fileName) return -1;
   SDL_Surface* loaded = SDL_LoadBMP(fileName);
   if (!loaded) return -1;
+  if (!s.picturePixels) {
+    const int w = loaded->w, h = loaded->h;
+    SDL_FreeSurface(loaded);
+    return platform::AddGraph(platform::Graph{nullptr, SDL_Rect{0, 0, w, h}, w, h, nullptr, false});
+  }
   SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
   if (!surface) return -1;

@@ -218,9 +218,14 @@ std::string DataBesideProgram() {
   return ec ? std::string() : (exe.parent_path() / "data").string();
 }
 
-bool StartHeadlessGame(bool rasterize) {
+bool StartHeadlessGame(bool rasterize, bool forking) {
   platform_test::UseHeadless(true);
   platform_test::Reset();
+  if (forking) {
+    platform_test::UseNoAudioDevice();
+    platform_test::KeepPicturePixels(false);
+    rasterize = false;
+  }
   platform_test::UseVirtualClock(true);
   platform_test::SetMessageBoxAnswer(IDNO);
   if (StartUp() != 0) return false;

@@ -81,7 +81,11 @@ std::string DataBesideProgram();
 
 // The program's start-up, headless, on the virtual clock; false when the
 // platform cannot start. Drawing can be left out (draw calls still count).
-bool StartHeadlessGame(bool rasterize);
+// For a caller that forks the game (the bot): no audio device, so no sound
+// thread whose locks a child could inherit held, and pictures without their
+// pixels, so that every fork copies little; nothing is rasterised then. The
+// game plays the same either way.
+bool StartHeadlessGame(bool rasterize, bool forking = false);
 void ShutDownGame();
 
 // Plays the replay in the ReplayBuffer as a playback (GameMode 1).
