@@ -14,7 +14,11 @@ inline bool HasLiveParent(const GameObject* record) {
   return record->parent != nullptr && record->parent != &RemovedParent;
 }
 
+constexpr BossPartBlast Corners24[4] = {{-24, -24}, {24, -24}, {-24, 24}, {24, 24}};
+
 }  // namespace
+
+const BossPartDeathStyle StandardPartDeath = {1, Corners24, 4};
 
 void StartBossBody(BossManager& manager, GameObject* body, const BossBodyConstants& constants,
                    const BossPartEntry* parts, int partCount) {
@@ -23,8 +27,8 @@ void StartBossBody(BossManager& manager, GameObject* body, const BossBodyConstan
   BossStatus = 9;
   for (int i = 0; i < partCount; ++i) {
     const BossPartEntry& e = parts[i];
-    SpawnPart(e.kind, e.enemy ? manager.enemyList : manager.updateList, e.dx, e.dy, 512, body,
-              e.slot);
+    SpawnPart(e.kind, e.enemy ? manager.enemyList : manager.updateList, e.dx, e.dy, e.angle,
+              body, e.slot);
     body->partTable[e.slot] = static_cast<int16_t>(e.preset);
   }
   body->state = 2;
@@ -229,32 +233,44 @@ void StepBossBob(GameObject* part, int32_t upFrom, int32_t downBelow) {
   if (part->work0 < downBelow) part->work1 = -part->work1;
 }
 
-void UpdateBossPartDeath(BossManager& manager, GameObject* part) {
-  UpdateBossPartDeath(manager.debrisList, part);
-}
+namespace {
 
-void UpdateBossPartDeath(EntityList* debrisList, GameObject* part, int32_t cornerPx) {
+void PartDeath(EntityList* debrisList, GameObject* part, const BossPartDeathStyle& style) {
   if (part->state == 4) {
     part->state = 0;
     return;
   }
   if (part->state != 3) return;
   if (HasLiveParent(part)) part->parent->partTable[part->partSlot] = 0;
-  SpawnExplosion(debrisList, part->posX, part->posY, 20, 0, 3, 1, 8);
+  SpawnExplosion(debrisList, part->posX, part->posY, 20, 0, 3, style.centreKind, 8);
   part->collidable += 1;
   if (part->collidable >= 2) {
-    static constexpr int32_t Corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-    for (const auto& c : Corners) {
-      SpawnExplosion(debrisList, part->posX + c[0] * cornerPx * Px,
-                     part->posY + c[1] * cornerPx * Px, 20, 10, 102, 2, 2);
+    for (int i = 0; i < style.blastCount; ++i) {
+      const BossPartBlast& b = style.blasts[i];
+      SpawnExplosion(debrisList, part->posX + b.dx * Px, part->posY + b.dy * Px, 20, 10, 102, 2,
+                     2);
     }
     part->state = 4;
   }
 }
 
-void UpdateBossCoreDeath(BossManager& manager, GameObject* core) {
+}  // namespace
+
+void UpdateBossPartDeath(BossManager& manager, GameObject* part,
+                         const BossPartDeathStyle& style) {
+  PartDeath(manager.debrisList, part, style);
+}
+
+void UpdateBossPartDeath(EntityList* debrisList, GameObject* part, int32_t cornerPx) {
+  const BossPartBlast corners[4] = {
+      {-cornerPx, -cornerPx}, {cornerPx, -cornerPx}, {-cornerPx, cornerPx}, {cornerPx, cornerPx}};
+  PartDeath(debrisList, part, {1, corners, 4});
+}
+
+void UpdateBossCoreDeath(BossManager& manager, GameObject* core,
+                         const BossPartDeathStyle& style) {
   if (core->state == 3) {
-    UpdateBossPartDeath(manager, core);
+    UpdateBossPartDeath(manager, core, style);
     // The body is updated before its core, so it starts its sequence next frame.
     if (HasLiveParent(core) && core->parent->state >= 1 && core->parent->state <= 3) {
       core->parent->state = 3;

@@ -18,6 +18,7 @@ struct BossPartEntry {
   int32_t dx, dy;   // px from the body
   int32_t preset;   // PartTable value: 1 = counts as a live part, 0 = does not
   bool enemy = false;  // an enemy riding on the body: spawned into the manager's enemyList
+  int32_t angle = 512;
 };
 
 // What a stage gives its body at start-up.
@@ -54,6 +55,19 @@ struct BossPartConstants {
 
 // A stage's burst of explosions at each burst point of the death sequence.
 using BossBurst = void (*)(BossManager& manager, GameObject* body);
+
+// How a part's death looks: the centre kind of the explosion of every dying
+// update, and the explosions of its last one (px from the part).
+struct BossPartBlast {
+  int32_t dx, dy;
+};
+struct BossPartDeathStyle {
+  int32_t centreKind;
+  const BossPartBlast* blasts;
+  int blastCount;
+};
+// Centre kind 1 and the four corners 24 px out.
+extern const BossPartDeathStyle StandardPartDeath;
 
 // Frame counters of bosses wrap at 65535.
 inline int32_t StepBossCounter(int32_t counter) { return (counter + 1) % 65535; }
@@ -138,11 +152,14 @@ void StepBossBob(GameObject* part, int32_t upFrom = 2048, int32_t downBelow = -2
 
 // State 3 of a part: its slot cleared, explosions, state 4 after the second
 // dying update (the first when the parent rule made it dying), the last with
-// four explosions at the corners (+/- cornerPx). State 4: 0. The debris list
-// form serves a part that lives in the EnemyList.
-void UpdateBossPartDeath(BossManager& manager, GameObject* part);
+// the style's explosions. State 4: 0. The debris list form, with four
+// explosions at the corners (+/- cornerPx), serves a part that lives in the
+// EnemyList.
+void UpdateBossPartDeath(BossManager& manager, GameObject* part,
+                         const BossPartDeathStyle& style = StandardPartDeath);
 void UpdateBossPartDeath(EntityList* debrisList, GameObject* part, int32_t cornerPx = 24);
 
 // The core: dies like a part and sets the body dying in every dying update;
 // in state 4 it waits until the body has reached state 4 or 0.
-void UpdateBossCoreDeath(BossManager& manager, GameObject* core);
+void UpdateBossCoreDeath(BossManager& manager, GameObject* core,
+                         const BossPartDeathStyle& style = StandardPartDeath);

@@ -67,6 +67,35 @@ void RunBossBehaviour(BossManager& m, GameObject* r) {
         default: break;
       }
       break;
+    case 4:
+      switch (r->kind) {
+        case 1: m.UpdateBossBodyStage4(r); break;
+        case 2: m.UpdateBossCoreStage4(r); break;
+        case 3: m.UpdateKind3Stage4(r); break;
+        case 4: m.UpdateKind4Stage4(r); break;
+        case 5: m.UpdateKind5Stage4(r); break;
+        case 6: m.UpdateKind6Stage4(r); break;
+        case 7: m.UpdateKind7Stage4(r); break;
+        case 8: m.UpdateKind8Stage4(r); break;
+        case 10: m.UpdateKind10Stage4(r); break;
+        default: break;
+      }
+      break;
+    case 5:
+      switch (r->kind) {
+        case 1: m.UpdateBossBodyStage5(r); break;
+        case 2: m.UpdateBossCoreStage5(r); break;
+        case 3: m.UpdateKind3Stage5(r); break;
+        case 4: m.UpdateKind4Stage5(r); break;
+        case 5: m.UpdateKind5Stage5(r); break;
+        case 6: m.UpdateKind6Stage5(r); break;
+        case 7: m.UpdateKind7Stage5(r); break;
+        case 8: m.UpdateKind8Stage5(r); break;
+        case 9: m.UpdateKind9Stage5(r); break;
+        case 10: m.UpdateKind10Stage5(r); break;
+        default: break;
+      }
+      break;
     case 6:
       switch (r->kind) {
         case 1: m.UpdateBossBodyStage6(r); break;
@@ -118,6 +147,18 @@ void RunStageObjectBehaviour(BossManager& m, GameObject* r) {
         case 23: m.UpdateKind23Stage3(r); break;
         case 24: m.UpdateKind24Stage3(r); break;
         case 25: m.UpdateKind25Stage3(r); break;
+        default: break;
+      }
+      break;
+    case 4:
+      switch (r->kind) {
+        case 21: m.UpdateKind21Stage4(r); break;
+        case 22: m.UpdateKind22Stage4(r); break;
+        case 23: m.UpdateKind23Stage4(r); break;
+        case 24: m.UpdateKind24Stage4(r); break;
+        case 25: m.UpdateKind25Stage4(r); break;
+        case 26: m.UpdateKind26Stage4(r); break;
+        case 27: m.UpdateKind27Stage4(r); break;
         default: break;
       }
       break;

@@ -38,6 +38,35 @@ struct BossManager {
   void UpdateKind16Stage1(GameObject* pod);
   void UpdateKind17Stage1(GameObject* pod);
   void UpdateKind18Stage1(GameObject* craft);
+  // The stage-4 walking robot (bosses/stage4_walker.cpp).
+  void UpdateBossBodyStage4(GameObject* body);
+  void UpdateBossCoreStage4(GameObject* core);
+  void UpdateKind3Stage4(GameObject* leg);  // splashes while the body stands
+  void UpdateKind4Stage4(GameObject* leg);
+  void UpdateKind5Stage4(GameObject* gun);  // swing-out arm gun
+  void UpdateKind6Stage4(GameObject* gun);  // arm gun
+  void UpdateKind7Stage4(GameObject* gun);  // shoulder guns
+  void UpdateKind8Stage4(GameObject* gun);
+  // Stage-4 large objects (bosses/stage4_objects.cpp).
+  void UpdateKind10Stage4(GameObject* transport);
+  void UpdateKind21Stage4(GameObject* shoreLine);
+  void UpdateKind22Stage4(GameObject* splash);
+  void UpdateKind23Stage4(GameObject* tank);
+  void UpdateKind24Stage4(GameObject* craft);
+  void UpdateKind25Stage4(GameObject* spray);
+  void UpdateKind26Stage4(GameObject* silo);
+  void UpdateKind27Stage4(GameObject* structure);
+  // The stage-5 fortress (bosses/stage5_fortress.cpp).
+  void UpdateBossBodyStage5(GameObject* body);
+  void UpdateBossCoreStage5(GameObject* core);
+  void UpdateKind3Stage5(GameObject* gun);   // main gun, EASY and NORMAL
+  void UpdateKind9Stage5(GameObject* gun);   // main gun, HARD and INSANE
+  void UpdateKind4Stage5(GameObject* hatch);
+  void UpdateKind5Stage5(GameObject* armour);
+  void UpdateKind6Stage5(GameObject* armour);
+  void UpdateKind7Stage5(GameObject* laser);
+  void UpdateKind8Stage5(GameObject* laser);
+  void UpdateKind10Stage5(GameObject* vent);
   // Stage-5 large objects; kind 23 also in stage 6 (bosses/stage5_objects.cpp).
   void UpdateKind21Stage5(GameObject* gunship);
   void UpdateKind22Stage5(GameObject* carrier);

@@ -646,7 +646,8 @@ void Stage4(Builder& b) {
   b.Row(T::BigObject, 5, {0, 1}, 180, 40, Art::RobotGun, kBossSteel);
   b.Row(T::BigObject, 6, {0, 1}, 150, 48, Art::RobotGun, kBossSteel);
   b.Frames(T::BigObject, 6, Range(8, 12), 60, 40, Art::Turret, kBossRed);
-  for (int k : {7, 8}) b.Row(T::BigObject, k, {0, 1}, 40, 30, Art::Turret, kEnemyOrange);
+  // The shoulder guns fire from 60 to 65 px along their barrels.
+  for (int k : {7, 8}) b.Row(T::BigObject, k, {0, 1}, 130, 30, Art::RobotGun, kEnemyOrange);
   b.Row(T::BigObject, 10, {0}, 300, 80, Art::Gunship, 0x806060);
   b.Row(T::BigObject, 23, Range(0, 3), 180, 60, Art::Tank, kEnemyRed);
   b.Row(T::BigObject, 24, {0}, 80, 80, Art::Mech, kEnemyRed);

@@ -60,7 +60,8 @@ void FireCruiserVolley(EnemyManager& m, GameObject* e) {
     if (step == 6) {
       for (const int32_t d : {-10, 0, 10}) Fire(m, e->posX, e->posY, 3200, a + d, 13);
     } else if (step == 7) {
-      for (const int32_t d : {-55, -45, -35, 35, 45, 55}) Fire(m, e->posX, e->posY, 2400, a + d, 13);
+      for (const int32_t d : {-55, -45, -35, 35, 45, 55})
+        Fire(m, e->posX, e->posY, 2400, a + d, 13);
     } else if (step == 8) {
       for (const int32_t d : {-100, -90, -80, 80, 90, 100}) {
         Fire(m, e->posX, e->posY, 1800, a + d, 13);

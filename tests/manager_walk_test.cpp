@@ -423,10 +423,12 @@ TEST_F(WalkTest, BossCullMarginsByKindAndStage) {
 TEST_F(WalkTest, BossDispatchCellsStillEmpty) {
   // The cells wired so far; every other big-object behaviour comes with later work.
   const DispatchRow rows[] = {
-      {1, "B-B--B-"},  {2, "B-B--B-"},  {3, "B-B--B-"},  {4, "B-B--B-"},
-      {5, "B-B--B-"},  {6, "B----B-"},  {7, "B------"},  {8, "B------"},
+      {1, "B-BBBB-"},  {2, "B-BBBB-"},  {3, "B-BBBB-"},  {4, "B-BBBB-"},
+      {5, "B-BBBB-"},  {6, "B--BBB-"},  {7, "B--BB--"},  {8, "B--BB--"},
+      {9, "----B--"},  {10, "---BB--"},
       {15, "B----B-"}, {16, "B----B-"}, {17, "B----B-"}, {18, "B------"},
-      {21, "--B-B--"}, {22, "--B-B--"}, {23, "--B-BB-"}, {24, "--B-B--"}, {25, "--B----"},
+      {21, "--BBB--"}, {22, "--BBB--"}, {23, "--BBBB-"}, {24, "--BBB--"}, {25, "--BB---"},
+      {26, "---B---"}, {27, "---B---"},
       {30, "BBBBBBB"}, {31, "BBBBBBB"}, {32, "BBBBBBB"}, {33, "BBBBBBB"},
       {34, "BBBBBBB"}, {35, "BBBBBBB"},
   };

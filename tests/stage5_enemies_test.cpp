@@ -78,6 +78,7 @@ TEST_F(Stage5Enemies, CruiserFiresWholeVolleyCyclesUntilItTurnsToLeave) {
     int32_t lastFireAge = -1, turnAge = -1;
     while (InList(e) && e->age < 1200) {
       const std::vector<GameObject*> fired = FrameBullets();
+      if (!InList(e)) break;
       if (turnAge < 0 && e->work0 == 1) turnAge = e->age;
       if (fired.empty()) continue;
       EXPECT_LE(e->posX, 316 * Px) << "fired right of 316 px";
@@ -202,7 +203,8 @@ TEST_F(Stage5Enemies, StageSixCruiserWeavesNearTheRightEdgeAndFiresItsFourMuzzle
     ASSERT_GE(perPeriod.size(), 10u) << where;
     perPeriod.erase(perPeriod.begin());
     perPeriod.erase(std::prev(perPeriod.end()));
-    for (const auto& [k, n] : perPeriod) EXPECT_EQ(n, difficulty >= 2 ? 12 : 4) << where << " " << k;
+    for (const auto& [k, n] : perPeriod)
+      EXPECT_EQ(n, difficulty >= 2 ? 12 : 4) << where << " " << k;
     TearDown();
   }
 }
@@ -212,18 +214,18 @@ TEST_F(Stage5Enemies, StageSixCruiserLeavesAfter900UpdatesOrWhenAMidBossIsUp) {
     SetUp();
     Stage = 6;
     GameObject* e = Spawn(20, 380, -100, 512);
-    int32_t leaveAge = -1, heading = -1;
+    int32_t leaveAge = -1, lastHeading = 0;
     while (InList(e) && e->age < 2000) {
       if (midBoss && e->age == 400) MidBossActive = 8;
       Frame();
-      if (!InList(e)) break;  // freed by its manager
+      if (!InList(e)) break;
       if (leaveAge < 0 && e->work0 >= 2) leaveAge = e->age;
-      heading = e->heading;
+      lastHeading = e->heading;
     }
     EXPECT_EQ(leaveAge, midBoss ? 401 : 902) << midBoss;
     // It brakes, turns left and speeds off until the cull takes it.
     EXPECT_FALSE(InList(e)) << midBoss;
-    EXPECT_EQ(heading, 512);
+    EXPECT_EQ(lastHeading, 512);
     TearDown();
   }
 }
@@ -238,11 +240,12 @@ TEST_F(Stage5Enemies, GunnerSwingsItsGunToAlternateSidesFiringOnlyWhileSweeping)
     SetUp();
     Difficulty = difficulty;
     GameObject* e = Spawn(25, 100, -80, 512);  // above the centre: it winds up low first
-    std::vector<int32_t> sweepSteps;             // the step of each sweep as it starts
+    std::vector<int32_t> sweepSteps;           // the step of each sweep as it starts
     int32_t lowest = 0, highest = 0, lastWork2 = 0;
     int volleys = 0;
     while (InList(e) && e->age < 300) {
       const std::vector<GameObject*> fired = FrameBullets();
+      if (!InList(e)) break;
       const int32_t swing = e->angle - e->work1;
       lowest = std::min(lowest, swing);
       highest = std::max(highest, swing);
@@ -274,8 +277,7 @@ TEST_F(Stage5Enemies, GunnerNeverAimsBehindItselfAndChargesAfterItsHold) {
   int32_t chargeAge = -1;
   while (InList(e) && e->age < 2000) {
     Frame();
-    if (!InList(e)) break;  // freed by its manager
-    if (e->state != 2) continue;
+    if (!InList(e) || e->state != 2) continue;
     EXPECT_GE(e->work1, 352);
     EXPECT_LE(e->work1, 672);
     if (chargeAge < 0 && e->work0 == 3) chargeAge = e->age;

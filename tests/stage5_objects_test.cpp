@@ -24,8 +24,8 @@ class Stage5Objects : public BigObjectField {
   void SetUp() override {
     BigObjectField::SetUp();
     Stage = 5;
-    stageObjects.Init(&StageObjectList, &StageObjectList, &EnemyList, &EnemyBulletList,
-                      &FlashList, &DebrisList, &Player, &ItemList, &PopupList);
+    stageObjects.Init(&StageObjectList, &StageObjectList, &EnemyList, &EnemyBulletList, &FlashList,
+                      &DebrisList, &Player, &ItemList, &PopupList);
   }
   void TearDown() override {
     BigObjectField::TearDown();
@@ -103,6 +103,7 @@ TEST_F(Stage5Objects, GunshipLeavesLateInTheStageOrAfter1600Updates) {
     for (int frame = 1; frame <= 2200 && InList(BigEnemyList, g); ++frame) {
       if (late && frame == 300) ScrollDistance = 441;
       Frame();
+      if (!InList(BigEnemyList, g)) break;
       if (leftAt < 0 && g->work0 >= 2) leftAt = frame;
       if (flameAt < 0 && g->subSpriteFrame[0] > 0) flameAt = frame;
     }
@@ -142,6 +143,34 @@ TEST_F(Stage5Objects, DyingGunshipCancelsEveryBulletForThreeUpdatesAndDrawsThirt
   }
 }
 
+// The beam hangs on the gunship: once it dies, no segment burns on.
+TEST_F(Stage5Objects, BeamSegmentsGoWithTheirDyingGunship) {
+  EnemyBulletManager bullets{};
+  bullets.Init(&EnemyBulletList, &DebrisList, &Player, &GlobalShotTable, &ItemList);
+  GameObject* g = Spawn(21, 460, 0, 512);
+  auto burning = [g] {
+    int n = 0;
+    for (const GameObject* b = EnemyBulletList.head; b; b = b->next) {
+      n += (b->kind == 34 && b->parent == g && b->state == 2 && b->animFrame < 8) ? 1 : 0;
+    }
+    return n;
+  };
+  while (g->age < 260) {
+    Frame();
+    bullets.Update();
+  }
+  ASSERT_GT(burning(), 10) << "the beam burns";
+  ShootDown(g);
+  Frame();
+  bullets.Update();
+  EXPECT_EQ(burning(), 0);
+  for (int i = 0; i < 40; ++i) {
+    Frame();
+    bullets.Update();
+  }
+  EXPECT_EQ(CountKind(EnemyBulletList, 33) + CountKind(EnemyBulletList, 34), 0);
+}
+
 // --- the relay and the carrier -------------------------------------------------------------
 
 TEST_F(Stage5Objects, RelayBecomesACarrierThatDeliversOneRobotNearTheCentreLine) {
@@ -160,6 +189,7 @@ TEST_F(Stage5Objects, RelayBecomesACarrierThatDeliversOneRobotNearTheCentreLine)
       const GameObject* last = EnemyList.tail;
       FrameBoth();
       ++frames;
+      if (!InList(StageObjectList, carrier)) break;
       if (EnemyList.tail != last && EnemyList.tail) {
         const GameObject* robot = EnemyList.tail;
         EXPECT_EQ(deliveredAt, -1) << "one robot only";
@@ -184,15 +214,18 @@ struct DrifterCase {
 };
 
 TEST_F(Stage5Objects, DrifterSpeedsUpByItsVariantOncePastTheCentreInStagesFiveAndSix) {
-  const std::vector<DrifterCase> cases = {
-      {5, 0, 8, 16, 16}, {5, 1, 12, 24, 12}, {5, 2, 16, 32, 8}, {6, 0, 8, 16, 16}, {6, 1, 12, 24, 12}};
+  const std::vector<DrifterCase> cases = {{5, 0, 8, 16, 16},
+                                          {5, 1, 12, 24, 12},
+                                          {5, 2, 16, 32, 8},
+                                          {6, 0, 8, 16, 16},
+                                          {6, 1, 12, 24, 12}};
   for (const DrifterCase& c : cases) {
     SetUp();
     Stage = c.stage;
     GameObject* d = SpawnBigObject(23, &StageObjectList, -380 * Px, 50 * Px, c.variant);
     FrameBoth();
-    const std::string where = "stage " + std::to_string(c.stage) + " variant " +
-                              std::to_string(c.variant);
+    const std::string where =
+        "stage " + std::to_string(c.stage) + " variant " + std::to_string(c.variant);
     EXPECT_EQ(d->animFrame, c.variant) << where;
     EXPECT_EQ(d->scalePercent, 98) << where;
     std::vector<int32_t> raisedAt;
@@ -200,9 +233,8 @@ TEST_F(Stage5Objects, DrifterSpeedsUpByItsVariantOncePastTheCentreInStagesFiveAn
       const int32_t speed = d->speed;
       const int32_t x = d->posX;
       FrameBoth();
-      if (!InList(StageObjectList, d)) break;  // freed by its manager
+      if (!InList(StageObjectList, d) || d->state != 2) continue;  // culled
       EXPECT_EQ(d->posY, 50 * Px) << where;
-      if (d->state != 2) continue;  // culled
       EXPECT_EQ(d->posX - x, d->velX) << where;
       EXPECT_GT(d->velX, 0) << where << ": straight to the right";
       if (d->speed != speed) {

@@ -68,6 +68,13 @@ void ResetPlayField() {
   BossTimer = 5000;
   BossMusicCue = 0;
   TimelineTick = 0;
+  TimelineCursor = 0;
+  ScrollFraction = 0;
+  ScrollPixels = 0;
+  NearLayerX = 0;
+  FarLayerX = 0;
+  ScrollDistance = 0;  // the large objects of stages 5 to 7 act by it
+  FarLayerSteps = 0;
   MidBossOver = 0;
   MidBossActive = 0;
   MidBossSeen = 0;

@@ -13,7 +13,7 @@ namespace {
 
 // Stages whose rows are still to be written; each stage's own work takes its
 // number off this list and makes the stage pass.
-const std::set<int> StagesAwaitingTheirRows = {2, 4, 5};
+const std::set<int> StagesAwaitingTheirRows = {2};
 
 struct KindSet {
   std::set<int> big;    // big-object kinds
@@ -37,6 +37,9 @@ struct StageExpectation {
   // Enemy kinds whose behaviour reads its parameter as a variant: the only
   // values the stage may pass them, with or without a band.
   std::vector<std::pair<int, std::set<int>>> enemyParams = {};
+  // A stage whose scroll stops for good stops its clock too: no row may be
+  // later than the last time the clock reaches (0 = it never stops).
+  int lastReachableTime = 0;
 };
 
 // clang-format off
@@ -57,10 +60,14 @@ const StageExpectation Expectations[] = {
     {4, 111, 111, 100, 456, 0, 0, 0, {{115, 235}}, 440, 2880, 456, 3008,
      {{1, 10, 23, 26, 27, 30, 31}, {4, 7, 10, 11, 15}},
      {{}, {}, {{}, {7, 10, 11}}, {}, {{24}, {}}}},
+    // Stage 5's scroll stops at its near map's end, at tick 2693 (the
+    // stage-5 run measures it): time 416 is the last the clock reaches.
     {5, 114, 114, 98, 373, 0, 0, 0, {}, 363, 2264, 373, 2344,
      {{1, 21, 30, 31}, {12, 13, 14, 20, 21, 22, 23, 24}},
      {{{24}, {12, 14, 20, 21, 22, 23, 24}}, {}, {{21}, {13}}, {},
-      {{24}, {12, 14, 20, 21, 22, 23, 24}}}},
+      {{24}, {12, 14, 20, 21, 22, 23, 24}}},
+     {},
+     416},
     {6, 128, 99, 98, 292, 29, 10096, 10200, {{15, 288}, {16, 290}, {17, 292}}, 10185,
      80840, 10200, 80960,
      {{1, 15, 16, 17, 30, 31}, {13, 20, 21, 22, 23, 24, 25, 26, 29}},
@@ -99,6 +106,9 @@ std::vector<std::string> CheckStage(const TimelineEntry* rows, const StageExpect
     const std::string at = "row " + std::to_string(i) + " (code " + std::to_string(r.code) +
                            ", time " + std::to_string(r.time) + "): ";
     if (i > 0 && r.time < rows[i - 1].time) fail(at + "earlier than the row before it");
+    if (e.lastReachableTime > 0 && r.time > e.lastReachableTime) {
+      fail(at + "later than the clock ever reaches (" + std::to_string(e.lastReachableTime) + ")");
+    }
     if (r.time < SecondSectionTime) {
       if (!second.empty()) fail(at + "first-section time after the jump");
       // Tick 0 is the earliest the clock shows: time 80.
@@ -277,6 +287,61 @@ TEST(StageTimelineCheck, StageSevenHoldsItsTwelveRows) {
   }
 }
 
+TEST(StageTimelineCheck, StageFourPlacesItsLandmarks) {
+  const TimelineEntry* rows = StageTimeline[3];
+  std::multiset<std::pair<int, int>> silos;  // x, param
+  int midBosses = 0, transports = 0, tanks = 0, crafts = 0, structures = 0;
+  for (int i = 0; rows[i].code != 0; ++i) {
+    const TimelineEntry& r = rows[i];
+    const std::string at = "row " + std::to_string(i);
+    switch (r.code) {
+      case 115:
+        ++midBosses;
+        EXPECT_EQ(r.pixelY, -160) << at;
+        EXPECT_EQ(r.time, 235) << at;
+        break;
+      case 10:
+        ++transports;
+        EXPECT_TRUE(r.pixelX == -360 && r.pixelY == 150 && r.param == 512) << at;
+        EXPECT_EQ(r.time, 440) << at << ": in the frame of the WARNING";
+        break;
+      case WarningPopupCode:
+        // The boss comes in the row right after the WARNING.
+        EXPECT_EQ(rows[i + 1].code, 1) << at;
+        EXPECT_TRUE(rows[i + 1].pixelX == 400 && rows[i + 1].pixelY == 134) << at;
+        break;
+      case 23:
+        ++tanks;
+        EXPECT_TRUE(r.pixelX == -400 && r.pixelY == 188 && r.param == 512) << at;
+        break;
+      case 5024:
+        ++crafts;
+        EXPECT_TRUE(r.pixelX == 0 || r.pixelX == 150 || r.pixelX == 300) << at;
+        EXPECT_TRUE(r.pixelY == 280 && r.param == 512) << at;
+        break;
+      case 26:
+        EXPECT_EQ(r.pixelY, 206) << at;
+        silos.insert({r.pixelX, r.param});
+        break;
+      case 27:
+        ++structures;
+        EXPECT_TRUE(r.pixelX == 400 && r.pixelY == 145 && r.param == 512) << at;
+        break;
+      default:
+        break;
+    }
+  }
+  EXPECT_EQ(midBosses, 1);
+  EXPECT_EQ(transports, 1);
+  EXPECT_GT(tanks, 0);
+  EXPECT_GT(crafts, 0);
+  EXPECT_GT(structures, 0);
+  const std::multiset<std::pair<int, int>> wantSilos = {
+      {400, 1201}, {400, 1201}, {400, 1201}, {400, 1202}, {400, 0},
+      {440, 1002}, {440, 800},  {480, 1600}, {520, 2400}};
+  EXPECT_EQ(silos, wantSilos);
+}
+
 // The check itself must catch the faults it is there for.
 TEST(StageTimelineCheck, CatchesBrokenRows) {
   const StageExpectation& seven = Expectations[6];
@@ -303,6 +368,12 @@ TEST(StageTimelineCheck, CatchesBrokenRows) {
     f.apply(copy.data());
     EXPECT_FALSE(CheckStage(copy.data(), seven).empty()) << f.what;
   }
+  // A clock that stops: the last row beyond the last time it reaches.
+  StageExpectation stopping = seven;
+  stopping.lastReachableTime = 415;
+  EXPECT_TRUE(CheckStage(StageTimeline[6], stopping).empty());
+  stopping.lastReachableTime = 414;
+  EXPECT_FALSE(CheckStage(StageTimeline[6], stopping).empty()) << "a row the clock never reaches";
   // A variant parameter the kind does not take, with and without a band.
   const StageExpectation& six = Expectations[5];
   for (const int code : {126, 2126, 125}) {
