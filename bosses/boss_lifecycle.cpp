@@ -5,6 +5,7 @@
 #include "core/random.h"
 #include "core/sound.h"
 #include "core/spawn.h"
+#include "playfield/timeline.h"
 
 namespace {
 
@@ -149,11 +150,11 @@ void Stage1BossBurst(BossManager& manager, GameObject* body) {
 }
 
 void UpdateMidBossDeath(BossManager& manager, GameObject* b, int32_t cancelFrames,
-                        int32_t driftY) {
+                        int32_t driftY, bool shockRing) {
   BulletCancelTimer = cancelFrames;
   b->posY += driftY;
   b->collidable += 1;
-  if (b->collidable == 60) {
+  if (b->collidable == 60 && shockRing) {
     SpawnFlash(manager.flashList, b->posX, b->posY, 1, 256, 2, 0);  // the shock ring
     PlaySoundEffect(6);
   }
@@ -280,5 +281,26 @@ void UpdateBossCoreDeath(BossManager& manager, GameObject* core,
   if (core->state == 4) {
     const int32_t bodyState = HasLiveParent(core) ? core->parent->state : 0;
     if (bodyState == 0 || bodyState == 4) core->state = 0;
+  }
+}
+
+void EndMidBossSection() {
+  if (MidBossOver != 0) return;
+  MidBossOver = 1;
+  TimelineTick = MidBossJumpTick;
+}
+
+void UpdateMidBossWreck(GameObject* b) {
+  b->state = 0;
+  b->posY += 512;
+}
+
+void SpawnMidBossSmoke(BossManager& manager, GameObject* b) {
+  if (StageFrame % 6 != 0 || b->state == 4) return;
+  if (b->partTable[0] < 1) {
+    SpawnExplosion(manager.debrisList, b->posX + 26 * Px, b->posY - 60 * Px, 0, 0, 0, 4, 0);
+  }
+  if (b->partTable[1] < 1) {
+    SpawnExplosion(manager.debrisList, b->posX + 26 * Px, b->posY + 44 * Px, 0, 0, 0, 4, 0);
   }
 }

@@ -1,7 +1,8 @@
 // The life cycle every boss shares: the body's start-up, activation and
 // movement, the parts' set-up, following and death, the core's end, the
-// body's death sequence and the smoke once a key part is gone. Each boss
-// calls these from its own behaviours and adds what is its own.
+// body's death sequence and the smoke once a key part is gone; and the end
+// of a mid-boss, which has the same shape. Each boss calls these from its own
+// behaviours and adds what is its own.
 #pragma once
 
 #include <cstdint>
@@ -126,10 +127,21 @@ void Stage1BossBurst(BossManager& manager, GameObject* body);
 
 // A mid-boss's death sequence, the shape of the body's without BossStatus:
 // every update the bullets vanish for cancelFrames and the wreck drifts by
-// driftY (1/1024 px); collidable counts; shock ring at 60; at 81 the last
-// explosion, the burst and state 4; sound and burst whenever counter % 10 == 1.
+// driftY (1/1024 px); collidable counts; shock ring at 60 (unless the stage's
+// mid-boss goes without one); at 81 the last explosion, the burst and state
+// 4; sound and burst whenever counter % 10 == 1.
 void UpdateMidBossDeath(BossManager& manager, GameObject* midBoss, int32_t cancelFrames,
-                        int32_t driftY);
+                        int32_t driftY, bool shockRing = true);
+
+// State 4 of a mid-boss: one update, sinking on, then state 0.
+void UpdateMidBossWreck(GameObject* midBoss);
+
+// Once per stage: the timeline skips to the rows after the mid-boss section.
+void EndMidBossSection();
+
+// Smoke every sixth StageFrame from the mount of a lost pod (slot 0 upper,
+// slot 1 lower), while the mid-boss is not in state 4.
+void SpawnMidBossSmoke(BossManager& manager, GameObject* midBoss);
 
 // The mid-bosses' burst: four explosions over a long hull, two across it and
 // two along it; each offset pair draws its y first.

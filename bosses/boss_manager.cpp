@@ -57,6 +57,19 @@ void RunBossBehaviour(BossManager& m, GameObject* r) {
         default: break;
       }
       break;
+    case 2:
+      switch (r->kind) {
+        case 1: m.UpdateBossBodyStage2(r); break;
+        case 2: m.UpdateBossCoreStage2(r); break;
+        case 3: m.UpdateKind3Stage2(r); break;
+        case 4: m.UpdateKind4Stage2(r); break;
+        case 5: m.UpdateKind5Stage2(r); break;
+        case 6: m.UpdateKind6Stage2(r); break;
+        case 7: m.UpdateKind7Stage2(r); break;
+        case 8: m.UpdateKind8Stage2(r); break;
+        default: break;
+      }
+      break;
     case 3:
       switch (r->kind) {
         case 1: m.UpdateBossBodyStage3(r); break;
@@ -112,7 +125,8 @@ void RunBossBehaviour(BossManager& m, GameObject* r) {
   }
 }
 
-// Kinds 15 to 20: the mid-bosses with their parts and the stage-1 drop-in craft.
+// Kinds 15 to 20: the mid-bosses with their parts, the stage-1 drop-in craft,
+// the stage-2 beam sweep and bombardment craft.
 void RunMidBossBehaviour(BossManager& m, GameObject* r) {
   switch (Stage) {
     case 1:
@@ -121,6 +135,17 @@ void RunMidBossBehaviour(BossManager& m, GameObject* r) {
         case 16: m.UpdateKind16Stage1(r); break;
         case 17: m.UpdateKind17Stage1(r); break;
         case 18: m.UpdateKind18Stage1(r); break;
+        default: break;
+      }
+      break;
+    case 2:
+      switch (r->kind) {
+        case 15: m.UpdateMidBossStage2(r); break;
+        case 16: m.UpdateKind16Stage2(r); break;
+        case 17: m.UpdateKind17Stage2(r); break;
+        case 18: m.UpdateKind18Stage2(r); break;
+        case 19: m.UpdateKind19Stage2(r); break;
+        case 20: m.UpdateKind20Stage2(r); break;
         default: break;
       }
       break;
@@ -140,6 +165,14 @@ void RunMidBossBehaviour(BossManager& m, GameObject* r) {
 // Kinds 21 to 27: the stages' large objects.
 void RunStageObjectBehaviour(BossManager& m, GameObject* r) {
   switch (Stage) {
+    case 2:
+      switch (r->kind) {
+        case 21: m.UpdateKind21Stage2(r); break;
+        case 22: m.UpdateKind22Stage2(r); break;
+        case 23: m.UpdateKind23Stage2(r); break;
+        default: break;
+      }
+      break;
     case 3:
       switch (r->kind) {
         case 21: m.UpdateKind21Stage3(r); break;

@@ -11,7 +11,6 @@
 #include "core/managers.h"
 #include "core/rules.h"
 #include "core/spawn.h"
-#include "playfield/timeline.h"
 
 namespace {
 
@@ -32,13 +31,6 @@ int32_t LivePods(const GameObject* midBoss) {
   int32_t n = 0;
   for (int i = 0; i < BossPartSlotCount; ++i) n += midBoss->partTable[i] > 0 ? 1 : 0;
   return n;
-}
-
-// Once per stage: the timeline skips to the rows after the mid-boss.
-void EndMidBossSection() {
-  if (MidBossOver != 0) return;
-  MidBossOver = 1;
-  TimelineTick = MidBossJumpTick;
 }
 
 void SetBox(GameObject* r, int k, int32_t halfW, int32_t halfH, int32_t x, int32_t y) {
@@ -264,21 +256,13 @@ void BossManager::UpdateMidBossStage1(GameObject* b) {
       if (b->collidable == 60) EndMidBossSection();
       break;
     case 4:
-      b->state = 0;
-      b->posY += 512;
+      UpdateMidBossWreck(b);
       break;
     default:
       break;
   }
   // A lost pod leaves its mount smoking.
-  if (StageFrame % 6 == 0 && b->state != 4) {
-    if (b->partTable[UpperPodSlot] < 1) {
-      SpawnExplosion(debrisList, b->posX + 26 * Px, b->posY - 60 * Px, 0, 0, 0, 4, 0);
-    }
-    if (b->partTable[LowerPodSlot] < 1) {
-      SpawnExplosion(debrisList, b->posX + 26 * Px, b->posY + 44 * Px, 0, 0, 0, 4, 0);
-    }
-  }
+  SpawnMidBossSmoke(*this, b);
 }
 
 void BossManager::UpdateKind16Stage1(GameObject* pod) { UpdatePod(*this, pod, true); }

@@ -56,6 +56,26 @@ struct BossManager {
   void UpdateKind25Stage4(GameObject* spray);
   void UpdateKind26Stage4(GameObject* silo);
   void UpdateKind27Stage4(GameObject* structure);
+  // The stage-2 boss (bosses/stage2_boss.cpp).
+  void UpdateBossBodyStage2(GameObject* body);
+  void UpdateBossCoreStage2(GameObject* core);
+  void UpdateKind3Stage2(GameObject* arm);
+  void UpdateKind4Stage2(GameObject* arm);
+  void UpdateKind5Stage2(GameObject* cannon);
+  void UpdateKind6Stage2(GameObject* gun);
+  void UpdateKind7Stage2(GameObject* launcher);
+  void UpdateKind8Stage2(GameObject* gun);
+  // The stage-2 mid-boss and its pods, the beam sweep, the bombardment and the
+  // gunship spawner (bosses/stage2_midboss.cpp).
+  void UpdateMidBossStage2(GameObject* midBoss);
+  void UpdateKind16Stage2(GameObject* pod);
+  void UpdateKind17Stage2(GameObject* pod);
+  void UpdateKind18Stage2(GameObject* emitter);
+  void UpdateKind19Stage2(GameObject* segment);
+  void UpdateKind20Stage2(GameObject* craft);
+  void UpdateKind21Stage2(GameObject* shot);
+  void UpdateKind22Stage2(GameObject* fire);
+  void UpdateKind23Stage2(GameObject* spawner);
   // The stage-5 fortress (bosses/stage5_fortress.cpp).
   void UpdateBossBodyStage5(GameObject* body);
   void UpdateBossCoreStage5(GameObject* core);
@@ -161,6 +181,14 @@ struct EnemyManager {
   void UpdateKind26Stage1(GameObject* enemy);
   void UpdateKind27Stage1(GameObject* enemy);
   void UpdateKind28Stage1(GameObject* enemy);
+  // Stage-2 enemies (enemies/stage2_enemies.cpp).
+  void UpdateKind20Stage2(GameObject* enemy);
+  void UpdateKind21Stage2(GameObject* enemy);
+  void UpdateKind22Stage2(GameObject* enemy);
+  void UpdateKind23Stage2(GameObject* enemy);
+  void UpdateKind24Stage2(GameObject* enemy);
+  void UpdateKind28Stage2(GameObject* enemy);
+  void UpdateKind29Stage2(GameObject* enemy);
   // The enemy mid-boss of stages 3 and 4 (enemies/enemy_midboss.cpp).
   void UpdateKind15Stage3(GameObject* enemy);
   void UpdateKind15Stage4(GameObject* enemy);

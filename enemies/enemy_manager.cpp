@@ -69,6 +69,7 @@ void RunBehaviour(EnemyManager& m, GameObject* e) {
     // are robots and kinds 23 and 24 soldiers. Nothing spawns kind 21 in stage 7.
     case 20:
       if (Stage == 1) m.UpdateKind20Stage1(e);
+      else if (Stage == 2) m.UpdateKind20Stage2(e);
       else if (Stage == 3) m.UpdateKind20Stage3(e);
       else if (Stage == 4) m.UpdateKind20Stage4(e);
       else if (Stage == 5) m.UpdateKind20Stage5(e);
@@ -77,13 +78,15 @@ void RunBehaviour(EnemyManager& m, GameObject* e) {
       break;
     case 21:
       if (Stage == 1) m.UpdateKind21Stage1(e);
+      else if (Stage == 2) m.UpdateKind21Stage2(e);
       else if (Stage == 3) m.UpdateKind21Stage3(e);
       else if (Stage == 4) m.UpdateKind21Stage4(e);
       else if (Stage == 5) m.UpdateKind21Stage5(e);
       else if (Stage == 6) m.UpdateKind21Stage6(e);
       break;
     case 22:
-      if (Stage == 3) m.UpdateKind22Stage3(e);
+      if (Stage == 2) m.UpdateKind22Stage2(e);
+      else if (Stage == 3) m.UpdateKind22Stage3(e);
       else if (Stage == 4) m.UpdateKind22Stage4(e);
       else if (Stage == 5) m.UpdateKind22Stage5(e);
       else if (Stage == 6) m.UpdateKind22Stage6(e);
@@ -91,12 +94,14 @@ void RunBehaviour(EnemyManager& m, GameObject* e) {
       break;
     case 23:
       if (Stage == 1) m.UpdateKind23Stage1(e);
+      else if (Stage == 2) m.UpdateKind23Stage2(e);
       else if (Stage == 4) m.UpdateKind23Stage4(e);
       else if (Stage == 5) m.UpdateKind23Stage5(e);
       else if (Stage == 6) m.UpdateKind23Stage6(e);
       break;
     case 24:
       if (Stage == 1) m.UpdateKind24Stage1(e);
+      else if (Stage == 2) m.UpdateKind24Stage2(e);
       else if (Stage == 4) m.UpdateKind24Stage4(e);
       else if (Stage == 5) m.UpdateKind24Stage5(e);
       else if (Stage == 6) m.UpdateKind24Stage6(e);
@@ -117,10 +122,12 @@ void RunBehaviour(EnemyManager& m, GameObject* e) {
       break;
     case 28:
       if (Stage == 1) m.UpdateKind28Stage1(e);
+      else if (Stage == 2) m.UpdateKind28Stage2(e);
       else if (Stage == 6) m.UpdateKind28Stage6(e);
       break;
     case 29:
-      if (Stage == 6) m.UpdateKind29Stage6(e);
+      if (Stage == 2) m.UpdateKind29Stage2(e);
+      else if (Stage == 6) m.UpdateKind29Stage6(e);
       break;
     case 30:
       if (Stage == 6) m.UpdateKind30Stage6(e);

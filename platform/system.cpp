@@ -296,6 +296,7 @@ void Reset() {
   s.transSet = false;
   s.virtualMicros = 1000000;
   s.drawCalls = 0;
+  s.rasterize = true;
   s.presentedFrames = 0;
   s.closeAfterFrames = 0;
   s.messageBoxAnswer = IDNO;

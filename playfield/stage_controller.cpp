@@ -57,5 +57,4 @@ void StepSceneryAnimation(SceneryObject* object, int32_t base) {
 }
 
 // Later stages' scripts.
-void StageController::UpdateStage2() {}
 void StageController::UpdateStage7() {}

@@ -376,8 +376,8 @@ TEST_F(WalkTest, EnemyDispatchCellsStillEmpty) {
       {1, "BBBBBBB"},  {2, "BBBBBBB"},  {3, "BBBBBBB"},  {4, "BBBBBBB"},  {5, "BBBBBBB"},
       {6, "BBBBBBB"},  {7, "BBBBBBB"},  {8, "-------"},  {9, "BBBBBBB"},  {10, "BBBBBBB"},
       {11, "BBBBBBB"}, {12, "BBBBBBB"}, {13, "BBBBBBB"}, {14, "BBBBBBB"}, {15, "--BB---"},
-      {20, "B-BBBBB"}, {21, "B-BBBB-"}, {22, "--BBBBB"}, {23, "B--BBB-"}, {24, "B--BBB-"},
-      {25, "B---BB-"}, {26, "B---BB-"}, {27, "B----B-"}, {28, "B----B-"}, {29, "-----B-"},
+      {20, "BBBBBBB"}, {21, "BBBBBB-"}, {22, "-BBBBBB"}, {23, "BB-BBB-"}, {24, "BB-BBB-"},
+      {25, "B---BB-"}, {26, "B---BB-"}, {27, "B----B-"}, {28, "BB---B-"}, {29, "-B---B-"},
       {30, "-----B-"}, {31, "-----B-"},
   };
   ProbeEnemies = &enemies;
@@ -423,12 +423,12 @@ TEST_F(WalkTest, BossCullMarginsByKindAndStage) {
 TEST_F(WalkTest, BossDispatchCellsStillEmpty) {
   // The cells wired so far; every other big-object behaviour comes with later work.
   const DispatchRow rows[] = {
-      {1, "B-BBBB-"},  {2, "B-BBBB-"},  {3, "B-BBBB-"},  {4, "B-BBBB-"},
-      {5, "B-BBBB-"},  {6, "B--BBB-"},  {7, "B--BB--"},  {8, "B--BB--"},
-      {9, "----B--"},  {10, "---BB--"},
-      {15, "B----B-"}, {16, "B----B-"}, {17, "B----B-"}, {18, "B------"},
-      {21, "--BBB--"}, {22, "--BBB--"}, {23, "--BBBB-"}, {24, "--BBB--"}, {25, "--BB---"},
-      {26, "---B---"}, {27, "---B---"},
+      {1, "BBBBBB-"}, {2, "BBBBBB-"}, {3, "BBBBBB-"}, {4, "BBBBBB-"},
+      {5, "BBBBBB-"}, {6, "BB-BBB-"}, {7, "BB-BB--"}, {8, "BB-BB--"},
+      {9, "----B--"}, {10, "---BB--"}, {15, "BB---B-"}, {16, "BB---B-"},
+      {17, "BB---B-"}, {18, "BB-----"}, {19, "-B-----"}, {20, "-B-----"},
+      {21, "-BBBB--"}, {22, "-BBBB--"}, {23, "-BBBBB-"}, {24, "--BBB--"},
+      {25, "--BB---"}, {26, "---B---"}, {27, "---B---"},
       {30, "BBBBBBB"}, {31, "BBBBBBB"}, {32, "BBBBBBB"}, {33, "BBBBBBB"},
       {34, "BBBBBBB"}, {35, "BBBBBBB"},
   };
@@ -475,7 +475,12 @@ TEST_F(WalkTest, RammingABigObjectDropsItsItemsAndOnlyAWeakOneDies) {
 
 TEST_F(WalkTest, TheCoreGaugeAndTheMidBossFlagFollowTheWalk) {
   Stage = 2;
+  // A core that has died waits in state 4 while its body is still up.
+  GameObject body;
+  ResetGameObject(&body);
+  body.state = 2;
   GameObject* core = Add(BigEnemyList, 2, 0, 0, 4);
+  core->parent = &body;
   core->hitPoints = 12345;
   Add(BigEnemyList, 15, 0, 0, 4);
   bosses.Update(0);

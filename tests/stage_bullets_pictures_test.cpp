@@ -13,6 +13,7 @@
 
 #include "core/globals.h"
 #include "core/loops.h"
+#include "core/random.h"
 #include "core/spawn.h"
 #include "core/startup.h"
 #include "platform/PlatformTest.h"
@@ -123,6 +124,8 @@ class BulletPictures : public ::testing::Test {
     WeaponChoice = {0, 0, 0, 0};
     Difficulty = 1;
     SetUpGame();
+    // Only stages 1 and 5 reseed: both plays of a scene start alike.
+    SeedRandom(1);
     RunStageLoop();
     EndGame();
     Hook = nullptr;

@@ -49,8 +49,8 @@ struct KindsOfStage {
 // clang-format off
 const KindsOfStage WaitingForTheirBehaviour[] = {
     // stage, {big objects and stage objects}, {enemies}, {enemy bullets}
-    {2, {1, 2, 3, 4, 5, 6, 7, 8, 15, 16, 17, 18, 19, 20, 21, 22, 23},
-        {20, 21, 22, 23, 24, 28, 29},
+    {2, {},
+        {},
         {}},
     {3, {},
         {},

@@ -83,6 +83,8 @@ void ResetPlayField() {
   BigObjectCount = 0;
   BulletCancelTimer = 0;
   SceneryState = 0;
+  GroundFirePoint[0] = GroundFirePoint[1] = -1000 * Px;
+  ScreenFlash = 0;
   ScrollSpeed = 512;
   for (int32_t& t : BandTimers) t = 0;
   DeathTimer = 0;

@@ -13,7 +13,7 @@ namespace {
 
 // Stages whose rows are still to be written; each stage's own work takes its
 // number off this list and makes the stage pass.
-const std::set<int> StagesAwaitingTheirRows = {2};
+const std::set<int> StagesAwaitingTheirRows = {};
 
 struct KindSet {
   std::set<int> big;    // big-object kinds
