@@ -39,4 +39,18 @@ check_replay() {  # name, then the arguments of both the recording and the playb
 }
 check_replay natural                       # the stages end as the game ends them
 check_replay stages --stage-frames 2000    # every stage, cut short
+
+echo "== the bot"
+# The bot searches a stage-1 clear from the game's start within a bounded
+# time; the replay it writes must play back as it found it in both builds.
+bot="$root/build/bot-check"
+rm -rf "$bot" && mkdir -p "$bot"
+timeout 900 "$root/build/korven-bot" --quiet --difficulty easy --stages 1 --time-limit 300 \
+  "$bot/stage1.rpy" >"$bot/found.txt"
+"$root/build/korven-replay" --no-draw --difficulty easy --stages 1 --expect "$bot/found.txt" \
+  "$bot/stage1.rpy" >/dev/null
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  "$root/build-asan/korven-replay" --difficulty easy --stages 1 --expect "$bot/found.txt" \
+  "$bot/stage1.rpy" >/dev/null
+cat "$bot/found.txt"
 echo "== all tests passed"

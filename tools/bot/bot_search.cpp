@@ -326,6 +326,7 @@ void Searcher::Run() {
   replaycheck::Options options;
   options.difficulty = goal_.difficulty;
   options.maxFrames = 5000000;
+  options.practiceStage = goal_.practiceStage;
   options.onStageStart = [this] {
     if (!candidate_) Send(MsgStageStart, Stage);
   };

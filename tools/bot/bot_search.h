@@ -21,6 +21,10 @@ struct Goal {
   // For the attract demo: keep to the open middle of the field and go for
   // the items, so that it is good to watch.
   bool showy = false;
+  // Above 0: a stage-select practice game of this stage alone (with the
+  // menu's rank, power and shield as they stand), for tuning the search on
+  // one stage; nothing is recorded. stages must then name the same stage.
+  int32_t practiceStage = 0;
 };
 
 struct Settings {

@@ -31,7 +31,11 @@ const char Usage[] =
     "  --weapons MSC     main, sub and charge weapon types 0..3 (default 000)\n"
     "  --rotation R      the rotation option, 0 or 1 (default 0)\n"
     "  --stages N        pass stages 1 to N (default 7: the whole game)\n"
-    "  --demo            play to be watched: the open middle of the field, the items\n"
+    "  --demo            the attract demo: NORMAL, stages 1 to 3, played to be\n"
+    "                    watched (the open middle of the field, the items); prints\n"
+    "                    what korven-replay --demo prints\n"
+    "  --practice N      search stage N alone in a stage-select game (power 120,\n"
+    "                    rank 80, no shield), to tune the search; saves no replay\n"
     "  --jobs N          candidate processes at a time, 1..64 (default 6)\n"
     "  --seed N          varies the search, never the game (default 1)\n"
     "  --time-limit S    give up after S seconds (default: never)\n"
@@ -61,7 +65,7 @@ int main(int argc, char** argv) {
   bot::Goal goal;
   bot::Settings settings;
   std::string file, scriptPath, dataPath;
-  bool quiet = false;
+  bool quiet = false, demo = false;
   long long n = 0;
 
   for (int i = 1; i < argc; ++i) {
@@ -83,8 +87,11 @@ int main(int argc, char** argv) {
     } else if (a == "--stages") {
       if (!(v = value()) || !ParseNumber(v, 1, 7, n)) return Fail("bad --stages (1..7)");
       goal.stages = static_cast<int32_t>(n);
+    } else if (a == "--practice") {
+      if (!(v = value()) || !ParseNumber(v, 1, 7, n)) return Fail("bad --practice (1..7)");
+      goal.practiceStage = static_cast<int32_t>(n);
     } else if (a == "--demo") {
-      goal.showy = true;
+      demo = true;
     } else if (a == "--jobs") {
       if (!(v = value()) || !ParseNumber(v, 1, 64, n)) return Fail("bad --jobs (1..64)");
       settings.jobs = static_cast<int32_t>(n);
@@ -110,7 +117,13 @@ int main(int argc, char** argv) {
       return Fail("one replay file only");
     }
   }
-  if (file.empty()) return Fail(std::string("no replay file\n") + Usage);
+  if (file.empty() && goal.practiceStage == 0) return Fail(std::string("no replay file\n") + Usage);
+  if (goal.practiceStage > 0) goal.stages = goal.practiceStage;
+  if (demo) {
+    goal.difficulty = 1;
+    goal.stages = 3;
+    goal.showy = true;
+  }
   if (quiet) settings.progress = nullptr;
 
   std::error_code ec;
@@ -121,35 +134,39 @@ int main(int argc, char** argv) {
   if (!folder.Enter(data)) return Fail("cannot make a working folder");
   // Undrawn, silent and small: the search forks the game.
   if (!StartHeadlessGame(false, true)) return Fail("the platform cannot start");
+  MenuRank = 40;
+  MenuPower = 8;
+  MenuShield = 0;
 
   const bot::Outcome found = bot::Search(goal, settings);
   std::fprintf(stderr, "bot: %s after %.1f s: %d attempts, %lld candidates, %.1f M frames played (%.0f frames/s)\n",
                found.found ? "found" : "not found", found.seconds, found.attempts,
                static_cast<long long>(found.candidates), static_cast<double>(found.simulatedFrames) / 1e6,
                found.seconds > 0 ? static_cast<double>(found.simulatedFrames) / found.seconds : 0.0);
-  if (!found.found) {
-    ShutDownGame();
-    return 1;
-  }
   for (const bot::StageRecord& s : found.stages)
     std::fprintf(stderr, "bot: stage %d: %lld frames, searched in %.1f s, score %d, lives %d\n", s.stage,
                  static_cast<long long>(s.frames), s.seconds, s.score, s.lives);
+  if (!found.found || goal.practiceStage > 0) {
+    ShutDownGame();
+    return found.found ? 0 : 1;
+  }
 
   if (!scriptOut.empty()) {
     std::ofstream out(scriptOut, std::ios::binary | std::ios::trunc);
     out << "# korven-bot --difficulty " << DifficultyNames[goal.difficulty] << " --weapons "
         << goal.weapons / 100 << goal.weapons / 10 % 10 << goal.weapons % 10 << " --rotation "
-        << goal.rotation << " --stages " << goal.stages << (goal.showy ? " --demo" : "") << " --seed "
+        << goal.rotation << " --stages " << goal.stages << (demo ? " --demo" : "") << " --seed "
         << settings.seed << "\n"
         << bot::FormatScript(found.input);
     if (!out) return Fail("cannot write " + scriptPath);
   }
 
   // Recorded again from the input found, to the goal and no further, saved,
-  // and the saved file played back as korven-replay plays it.
+  // and the saved file played back as korven-replay plays it (with --demo
+  // for the demo, with --stages N for stages 1 to N).
   Options record;
   record.difficulty = goal.difficulty;
-  record.onStage = [&goal](const StageResult& s) { return s.stage < goal.stages; };
+  if (goal.stages < 7) record.onStage = [&goal](const StageResult& s) { return s.stage < goal.stages; };
   RecordGame(record, goal.weapons, goal.rotation, ScriptedInput(bot::InputRuns(found.input)));
   if (!SaveReplayFile(replayPath) || !LoadReplayFile(replayPath)) {
     ShutDownGame();
@@ -157,13 +174,23 @@ int main(int argc, char** argv) {
   }
   Options playback;
   playback.difficulty = goal.difficulty;
-  const GameRun run = PlayReplay(playback);
+  if (!demo && goal.stages < 7)
+    playback.onStage = [&goal](const StageResult& s) { return s.stage < goal.stages; };
+  const GameRun run = demo ? PlayDemo(playback) : PlayReplay(playback);
   for (const std::string& line : FormatRun(run)) std::printf("%s\n", line.c_str());
   ShutDownGame();
 
   // The playback must pass the stages the search passed.
-  const bool passed = goal.stages == 7 ? run.result == 2
-                                       : static_cast<int32_t>(run.stages.size()) > goal.stages;
+  const auto passedAll = [&run](int32_t stages) {
+    if (static_cast<int32_t>(run.stages.size()) != stages) return false;
+    for (int32_t i = 0; i < stages; ++i)
+      if (run.stages[static_cast<size_t>(i)].stage != i + 1 || run.stages[static_cast<size_t>(i)].lives <= 0)
+        return false;
+    return true;
+  };
+  const bool passed = demo              ? run.result == 0 && !run.frameLimit && passedAll(3)
+                      : goal.stages == 7 ? run.result == 2
+                                         : run.stopped && passedAll(goal.stages);
   if (!passed) {
     std::fprintf(stderr, "korven-bot: the saved replay does not play back as found\n");
     return 1;
