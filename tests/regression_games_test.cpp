@@ -2,7 +2,8 @@
 // lists them), played back through the game's own code. Each must still end
 // as it did when it was found: the full clears cleared with the same score,
 // the attract demo after its three stages. A gameplay change that makes one
-// desync fails here with the one command that searches it again.
+// desync fails here with the one command that searches it again. Undrawn,
+// but for a share of the frames under the sanitizers.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "core/replay.h"
+#include "platform/PlatformTest.h"
 #include "tests/test_support.h"
 #include "tools/replay/replay_check.h"
 
@@ -74,6 +76,11 @@ TEST_P(RegressionGames, PlaysBackToTheEndItWasFoundWith) {
   // The folder names the difficulty, as for korven-replay (NORMAL otherwise).
   const int32_t named = replaycheck::ParseDifficulty(game.file.substr(0, game.file.find('/')));
   options.difficulty = named >= 0 ? named : 1;
+#if defined(__SANITIZE_ADDRESS__)
+  // Under the sanitizers every eighth frame is drawn too: the drawing of
+  // every stage's objects gets checked, in a fraction of the time of all.
+  options.onFrame = [](int64_t frame) { platform_test::SetRasterize(frame % 8 == 7); };
+#endif
   const replaycheck::GameRun run =
       game.demo ? replaycheck::PlayDemo(options) : replaycheck::PlayReplay(options);
 
