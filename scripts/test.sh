@@ -9,8 +9,14 @@ jobs="$(nproc)"
 
 echo "== build"
 "$root/scripts/build.sh" "$root/build"
+# The attract demo in a real window plays at the game's own pace for some
+# five minutes: it runs beside the rest of the suite and is waited for last.
+demo_log="$root/build/attract-demo-end-to-end.log"
+ctest --test-dir "$root/build" -L slow --output-on-failure >"$demo_log" 2>&1 &
+demo_e2e=$!
+trap 'if [ -n "$demo_e2e" ]; then kill "$demo_e2e" 2>/dev/null || true; fi' EXIT
 echo "== tests"
-ctest --test-dir "$root/build" -j "$jobs" --output-on-failure
+ctest --test-dir "$root/build" -j "$jobs" --output-on-failure -LE slow
 
 echo "== sanitizer build"
 "$root/scripts/build.sh" "$root/build-asan" -DKORVEN_SANITIZE=ON
@@ -53,4 +59,12 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "$root/build-asan/korven-replay" --difficulty easy --stages 1 --expect "$bot/found.txt" \
   "$bot/stage1.rpy" >/dev/null
 cat "$bot/found.txt"
+
+echo "== the attract demo in a real window"
+if ! wait "$demo_e2e"; then
+  cat "$demo_log"
+  exit 1
+fi
+demo_e2e=""
+tail -n 4 "$demo_log"
 echo "== all tests passed"
