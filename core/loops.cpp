@@ -161,16 +161,6 @@ void UpdateStageControllers() {
   }
 }
 
-void UpdateHazardCircle() {
-  if (HazardCircle.centreX >= 10000) return;
-  HazardCircle.radius += 16;
-  if (HazardCircle.radius > 2400) HazardCircle.radius = 2400;
-  const int64_t dx = ToScreenX(Player.posX) / Px - HazardCircle.centreX;
-  const int64_t dy = ToScreenY(Player.posY) / Px - HazardCircle.centreY;
-  const int64_t r = HazardCircle.radius;
-  if (dx * dx + dy * dy < r * r) DamagePlayer(&Player, 10000, &DebrisList);
-}
-
 // One stage's frames; returns when the stage is left.
 void RunFrameLoop() {
   while (LeaveStage == 0) {
@@ -194,18 +184,9 @@ void RunFrameLoop() {
       Observe(StepManagers);
       UpdateStageControllers();
       Observe(StepControllers);
-      if (BossMusicCue == 1) {
-        if (Stage < 7) PlayMusicSlot(1);
-        PlayMusicSlot(2);
-      }
+      PlayBossMusicCue();
       Observe(StepBossCue);
-      if (StageEndCounter == 0 && BossStatus > 0 && BossStatus < 10) {
-        if (BossTimer > 0) BossTimer -= 1;
-      }
-      UpdateHazardCircle();
-      if (InvulnerableTimer > 0) InvulnerableTimer -= 1;
-      HitFlash -= 2;
-      if (HitFlash < 0) HitFlash = 0;
+      UpdateFrameTimers();
       Observe(StepTimers);
     }
     if (LeaveStage == 0) {
@@ -250,6 +231,8 @@ void RunFrameLoop() {
   }
 }
 
+}  // namespace
+
 void ResetPlayerForStage() {
   Player.work0 = 0;  // chargeCounter
   Player.work1 = 0;  // chargeFlash
@@ -268,7 +251,33 @@ void ResetPlayerForStage() {
   MenuLatches.shot = 1;
 }
 
-}  // namespace
+void PlayBossMusicCue() {
+  if (BossMusicCue != 1) return;
+  if (Stage < 7) PlayMusicSlot(1);
+  PlayMusicSlot(2);
+}
+
+void CountDownBossTimer() {
+  if (StageEndCounter == 0 && BossStatus > 0 && BossStatus < 10 && BossTimer > 0) BossTimer -= 1;
+}
+
+void UpdateHazardCircle() {
+  if (HazardCircle.centreX >= 10000) return;
+  HazardCircle.radius += 16;
+  if (HazardCircle.radius > 2400) HazardCircle.radius = 2400;
+  const int64_t dx = ToScreenX(Player.posX) / Px - HazardCircle.centreX;
+  const int64_t dy = ToScreenY(Player.posY) / Px - HazardCircle.centreY;
+  const int64_t r = HazardCircle.radius;
+  if (dx * dx + dy * dy < r * r) DamagePlayer(&Player, 10000, &DebrisList);
+}
+
+void UpdateFrameTimers() {
+  CountDownBossTimer();
+  UpdateHazardCircle();
+  if (InvulnerableTimer > 0) InvulnerableTimer -= 1;
+  HitFlash -= 2;
+  if (HitFlash < 0) HitFlash = 0;
+}
 
 void EmptyPlayLists(bool withStageObjects) {
   BigEnemyList.Clear();

@@ -15,6 +15,19 @@ void EndGame();
 // with the stage objects too as the game's end does.
 void EmptyPlayLists(bool withStageObjects);
 
+// What a stage start puts back of the player and its weapons once the
+// stage is loaded: position, charge, laser burst, speed, the SHOT latch.
+void ResetPlayerForStage();
+
+// The frame loop's steps after the scenery, in their order, each one routine
+// so that tests run the loop's own rule: the boss music cue (while it is
+// set), then the timers (the boss timer while a boss is up, the hazard
+// circle, the player's invulnerability and hit flash).
+void PlayBossMusicCue();
+void UpdateFrameTimers();
+void CountDownBossTimer();    // the first of the timers
+void UpdateHazardCircle();    // the second: grows the circle, hurts a player inside it
+
 // The steps of one frame of play, reported to an observer when one is set
 // (tests and tools watch the order; the game sets none).
 enum FrameStep {

@@ -1,7 +1,9 @@
 #include "core/record_files.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +66,21 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& contents)
   return ReplaceFileAtomically(path, contents.data(), contents.size());
 }
 
+namespace {
+
+// A rename lasts through a power cut only once the folder holding the name
+// is synced too. A file system that cannot sync a folder has nothing to lose.
+bool SyncFolderOf(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+  close(fd);
+  return synced;
+}
+
+}  // namespace
+
 bool ReplaceFileAtomically(const std::string& path, const void* data, size_t size) {
   const std::string temp = path + ".tmp";
   {
@@ -80,7 +97,7 @@ bool ReplaceFileAtomically(const std::string& path, const void* data, size_t siz
     std::remove(temp.c_str());
     return false;
   }
-  return true;
+  return SyncFolderOf(path);
 }
 
 int16_t WithWeaponDigitSet(int16_t record, int type) {

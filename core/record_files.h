@@ -22,8 +22,10 @@ bool WriteRotationFile();
 // (thousands digit type 0 .. units digit type 3).
 int16_t WithWeaponDigitSet(int16_t record, int type);
 
-// Writes text to a temporary file beside path, then renames it over path, so
-// that a crash or a full disk never leaves a truncated file.
+// Writes text to a temporary file beside path (path + ".tmp"), syncs it,
+// renames it over path and syncs the folder, so that a crash, a full disk or
+// a power cut never leaves a truncated file nor loses the new one. False
+// when the new contents may not be on disk.
 bool ReplaceFileAtomically(const std::string& path, const std::string& contents);
 bool ReplaceFileAtomically(const std::string& path, const void* data, size_t size);
 // One formatted extraction of an integer from the start of a file (leading

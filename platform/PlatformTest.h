@@ -14,8 +14,9 @@ namespace platform_test {
 void UseHeadless(bool headless);
 bool IsHeadless();
 
-// Virtual millisecond clock: GetNowCount returns it and every read advances
-// it by one millisecond, so pacing loops end at once without real waiting.
+// Virtual clock: GetNowCount and GetNowHiPerformanceCount read it, every read
+// advances it by 10 microseconds and WaitTimer by its wait, so pacing loops end
+// at once without real waiting. Sounds last their length in it.
 void UseVirtualClock(bool on);
 void AdvanceClock(int milliseconds);
 
@@ -65,8 +66,9 @@ void UseNoAudioDevice();
 bool SoundIsPlaying(int handle);
 int SoundPlayCount(int handle);
 
-// Drops all platform state (handles, input, clock, close request) so the next
-// DxLib_Init starts fresh; handle numbers still never repeat.
+// Drops all platform state (handles, input, close request, the no-draw mode)
+// so the next DxLib_Init starts fresh; handle numbers still never repeat, and
+// the virtual clock runs on from where it stands, as a real clock would.
 void Reset();
 
 }  // namespace platform_test

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -123,6 +124,54 @@ bool BeginDraw() {
   return s.initialised && s.rasterize && s.renderer;
 }
 
+// SDL makes the surface a BMP header declares before it reads a pixel, so a
+// file of a few bytes could ask for gigabytes: the header is checked first.
+// The largest sheet of the game is 1600 x 1229; these limits leave a wide margin.
+constexpr int64_t MaxPictureSide = 8192;
+constexpr int64_t MaxPicturePixels = 4096 * 4096;
+
+// Why the BMP in rw is not to be loaded, or empty when its header is sane.
+// Leaves rw at its start.
+std::string CheckBmpHeader(SDL_RWops* rw) {
+  const Sint64 fileSize = SDL_RWsize(rw);
+  uint8_t h[34] = {};
+  const size_t got = SDL_RWread(rw, h, 1, sizeof h);
+  SDL_RWseek(rw, 0, RW_SEEK_SET);
+  auto u16 = [&h](int at) { return static_cast<uint32_t>(h[at] | (h[at + 1] << 8)); };
+  auto u32 = [&](int at) { return u16(at) | (u16(at + 2) << 16); };
+  if (got < 2 || h[0] != 'B' || h[1] != 'M') return "not a BMP picture";
+  if (got < 26) return "shorter than a BMP header";
+  const int64_t dataOffset = u32(10);
+  int64_t width, height;
+  uint32_t bits = 0, compression = 0;
+  if (u32(14) == 12) {  // the old OS/2 header: 16-bit sizes
+    width = u16(18);
+    height = u16(20);
+    bits = u16(24);
+  } else {
+    if (got < 34) return "shorter than a BMP header";
+    width = static_cast<int32_t>(u32(18));
+    height = static_cast<int32_t>(u32(22));
+    bits = u16(28);
+    compression = u32(30);
+  }
+  if (height < 0) height = -height;  // rows stored from the top
+  const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+  if (width <= 0 || height <= 0) return "declares " + size;
+  if (width > MaxPictureSide || height > MaxPictureSide || width * height > MaxPicturePixels)
+    return "declares " + size + ", more than a picture of this game may have (8192 a side, " +
+           std::to_string(MaxPicturePixels) + " in all)";
+  // Rows that are not run-length coded must all be in the file, as SDL reads
+  // them; a run-length picture is only held to the limits.
+  const bool runLength = compression == 1 || compression == 2;
+  if (!runLength && bits >= 1 && bits <= 32 && fileSize >= 0) {
+    const int64_t row = (width * bits + 31) / 32 * 4;
+    if (dataOffset + row * height > fileSize)
+      return "declares " + size + ", more than its " + std::to_string(fileSize) + " bytes hold";
+  }
+  return {};
+}
+
 std::vector<uint32_t> ReadTarget(SDL_Texture* target) {
   std::vector<uint32_t> pixels(static_cast<size_t>(ScreenWidth) * ScreenHeight, 0);
   State& s = S();
@@ -175,11 +224,24 @@ int SetTransColor(int r, int g, int b) {
   return 0;
 }
 
+// A picture that cannot be loaded gives -1, as a missing one does; one that
+// exists but is refused or does not decode is also named on standard error.
 int LoadGraph(const char* fileName, int) {
   auto& s = S();
   if (!s.initialised || !fileName) return -1;
-  SDL_Surface* loaded = SDL_LoadBMP(fileName);
-  if (!loaded) return -1;
+  SDL_RWops* rw = SDL_RWFromFile(fileName, "rb");
+  if (!rw) return -1;
+  const std::string refused = platform::CheckBmpHeader(rw);
+  if (!refused.empty()) {
+    SDL_RWclose(rw);
+    platform::SayFileRefused(fileName, refused);
+    return -1;
+  }
+  SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
+  if (!loaded) {
+    platform::SayFileRefused(fileName, SDL_GetError());
+    return -1;
+  }
   if (!s.picturePixels) {
     const int w = loaded->w, h = loaded->h;
     SDL_FreeSurface(loaded);
@@ -197,7 +259,8 @@ int LoadGraph(const char* fileName, int) {
   SDL_LockSurface(surface);
   const uint32_t key = (uint32_t{s.transR} << 16) | (uint32_t{s.transG} << 8) | s.transB;
   for (int y = 0; y < surface->h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                            static_cast<size_t>(y) * static_cast<size_t>(surface->pitch));
     for (int x = 0; x < surface->w; ++x) {
       const uint32_t rgb = row[x] & 0xFFFFFF;
       const bool transparent = s.transSet && rgb == key;

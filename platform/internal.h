@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace platform {
@@ -42,6 +43,7 @@ struct State {
   int messageBoxAnswer = 7;       // IDNO
   std::string lastMessageBoxCaption;
   std::function<void(int)> frameHook;
+  std::set<std::string> refusedFiles;  // already named on standard error
 };
 
 State& S();
@@ -57,6 +59,13 @@ void ShutDownInput();
 void HandleInputEvent(const SDL_Event& event);
 void ResetScriptedInput();
 
+// A picture or sound file that exists but is not loaded: says so once per
+// file on standard error (which file and why); the load then fails as for a
+// missing file.
+void SayFileRefused(const std::string& file, const std::string& why);
+
 uint64_t NowMicros();
+// The same clock, read without moving the virtual one on.
+uint64_t PeekMicros();
 
 }  // namespace platform

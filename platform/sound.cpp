@@ -15,12 +15,17 @@
 //
 // Without a usable audio device the game runs silent: files that exist still
 // load into handles, which play nothing and never report playing.
+//
+// On the virtual clock (tests and tools, which run unpaced) a sound lasts its
+// length in virtual time: it reports playing until that much virtual time has
+// passed since it started, whatever the mixer's own thread has got through.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -30,11 +35,14 @@
 
 #include "platform/DxLib.h"
 #include "platform/PlatformTest.h"
+#include "platform/internal.h"
 #include "platform/sound_internal.h"
 
 namespace {
 
 enum class AudioState { Closed, Open, Failed };
+
+constexpr std::uint64_t kNever = UINT64_MAX;  // a loop, or a length not known
 
 struct Copy {
   int channel;
@@ -48,12 +56,14 @@ struct Sound {
   std::vector<unsigned char> compressed;  // the file a Mix_Music decodes from
   int buffers = 1;
   int volume = 10000;
+  std::uint64_t lengthMicros = kNever;
   std::vector<Copy> copies;  // oldest first
 };
 
 struct ChannelOwner {
   int handle = 0;
   std::uint64_t play = 0;
+  std::uint64_t endMicros = kNever;  // on the virtual clock: when the copy ends
 };
 
 AudioState Audio = AudioState::Closed;
@@ -65,6 +75,7 @@ std::map<int, std::unique_ptr<Sound>> Sounds;
 std::map<int, int> PlayCounts;  // kept after a delete, for the tests
 std::vector<ChannelOwner> Channels;
 int MusicOwner = 0;  // the handle whose track is in the mixer's music stream
+std::uint64_t MusicEndMicros = kNever;
 
 constexpr int kInitialChannels = 32;
 constexpr int kChannelGrowth = 16;
@@ -96,9 +107,24 @@ Sound* Find(int handle) {
   return it == Sounds.end() ? nullptr : it->second.get();
 }
 
+bool VirtualTime() { return platform::S().virtualClock; }
+
+// When a play started now ends on the virtual clock (kNever: ask the mixer).
+std::uint64_t EndOfPlay(const Sound& sound, int loops) {
+  if (!VirtualTime() || loops != 0 || sound.lengthMicros == kNever) return kNever;
+  return platform::PeekMicros() + sound.lengthMicros;
+}
+
+bool ChannelSounds(int channel) {
+  const ChannelOwner& owner = Channels[static_cast<size_t>(channel)];
+  if (VirtualTime() && owner.handle != 0 && owner.endMicros != kNever)
+    return platform::PeekMicros() < owner.endMicros;
+  return Mix_Playing(channel) != 0;
+}
+
 bool CopySounds(int handle, const Copy& copy) {
   const ChannelOwner& owner = Channels[static_cast<size_t>(copy.channel)];
-  return owner.handle == handle && owner.play == copy.play && Mix_Playing(copy.channel) != 0;
+  return owner.handle == handle && owner.play == copy.play && ChannelSounds(copy.channel);
 }
 
 // Drops the copies that have ended or lost their channel.
@@ -106,11 +132,15 @@ void PruneCopies(int handle, Sound& sound) {
   std::erase_if(sound.copies, [&](const Copy& c) { return !CopySounds(handle, c); });
 }
 
-bool MusicSounds(int handle) { return MusicOwner == handle && Mix_PlayingMusic() != 0; }
+bool MusicSounds(int handle) {
+  if (MusicOwner != handle) return false;
+  if (VirtualTime() && MusicEndMicros != kNever) return platform::PeekMicros() < MusicEndMicros;
+  return Mix_PlayingMusic() != 0;
+}
 
 int FreeChannel() {
   for (size_t ch = 0; ch < Channels.size(); ++ch) {
-    if (Mix_Playing(static_cast<int>(ch)) == 0) return static_cast<int>(ch);
+    if (!ChannelSounds(static_cast<int>(ch))) return static_cast<int>(ch);
   }
   const int first = static_cast<int>(Channels.size());
   const int count = Mix_AllocateChannels(first + kChannelGrowth);
@@ -159,9 +189,38 @@ bool ReadFile(const char* fileName, std::vector<unsigned char>& bytes) {
   return !in.bad();
 }
 
-bool FileExists(const char* fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  return static_cast<bool>(in);
+// Why the bytes of an effect file are not to be loaded, or empty when its
+// RIFF header and its chunks up to the samples fit in the file. SDL makes the
+// buffer a chunk declares before it reads it, so a few hundred bytes could
+// ask for gigabytes.
+std::string CheckWavHeader(const std::vector<unsigned char>& b) {
+  const size_t n = b.size();
+  auto u32 = [&b](size_t at) {
+    return static_cast<std::uint64_t>(b[at]) | (static_cast<std::uint64_t>(b[at + 1]) << 8) |
+           (static_cast<std::uint64_t>(b[at + 2]) << 16) | (static_cast<std::uint64_t>(b[at + 3]) << 24);
+  };
+  if (n < 12) return "shorter than a RIFF header (" + std::to_string(n) + " bytes)";
+  if (std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+    return "not a RIFF WAVE file";
+  bool format = false, samples = false;
+  for (size_t at = 12; !(format && samples);) {
+    if (n - at < 8) return format ? "cut short before its samples" : "cut short before its format";
+    const bool isFormat = std::memcmp(b.data() + at, "fmt ", 4) == 0;
+    const bool isData = std::memcmp(b.data() + at, "data", 4) == 0;
+    const std::uint64_t size = u32(at + 4);
+    const std::uint64_t left = n - at - 8;
+    if (size > left) {
+      return std::string(isFormat ? "its format" : isData ? "its sample data" : "a chunk") +
+             " declares " + std::to_string(size) + " bytes, more than the " + std::to_string(left) +
+             " left in the file";
+    }
+    if (isFormat && size < 16) return "its format is cut short";
+    format = format || isFormat;
+    samples = samples || isData;
+    at += 8 + size + (size & 1);
+    if (at > n) at = n;
+  }
+  return {};
 }
 
 bool StartCopy(int handle, Sound& sound, int loops) {
@@ -181,7 +240,7 @@ bool StartCopy(int handle, Sound& sound, int loops) {
     return false;
   }
   const std::uint64_t play = NextPlay++;
-  Channels[static_cast<size_t>(channel)] = ChannelOwner{handle, play};
+  Channels[static_cast<size_t>(channel)] = ChannelOwner{handle, play, EndOfPlay(sound, loops)};
   sound.copies.push_back(Copy{channel, play});
   return true;
 }
@@ -192,7 +251,24 @@ bool StartMusic(int handle, Sound& sound, int loops) {
   Mix_VolumeMusic(platform::MixerVolumeFor(sound.volume));
   if (Mix_PlayMusic(sound.music, loops) != 0) return false;
   MusicOwner = handle;
+  MusicEndMicros = EndOfPlay(sound, loops);
   return true;
+}
+
+// How long a decoded effect lasts at the mixer's output rate.
+std::uint64_t ChunkLengthMicros(const Mix_Chunk& chunk) {
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 || channels <= 0)
+    return kNever;
+  const std::uint64_t frameBytes = static_cast<std::uint64_t>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+  if (frameBytes == 0) return kNever;
+  return chunk.alen / frameBytes * 1000000ull / static_cast<std::uint64_t>(frequency);
+}
+
+std::uint64_t MusicLengthMicros(Mix_Music* music) {
+  const double seconds = Mix_MusicDuration(music);
+  return seconds > 0 ? static_cast<std::uint64_t>(std::llround(seconds * 1e6)) : kNever;
 }
 
 }  // namespace
@@ -221,25 +297,46 @@ int SetCreateSoundDataType(int soundDataType) {
   return 0;
 }
 
+// A file that cannot be loaded gives -1, as a missing one does; one that
+// exists but is refused or does not decode is also named on standard error.
+// The layer reads the file itself and hands the mixer bytes in memory, so no
+// file is left open whatever the mixer makes of them.
 int LoadSoundMem(const char* fileName, int bufferNum, int) {
   if (fileName == nullptr) return -1;
   auto sound = std::make_unique<Sound>();
   sound->streamed = CreateType == DX_SOUNDDATATYPE_MEMPRESS;
   sound->buffers = std::max(bufferNum, 1);
+  std::vector<unsigned char> bytes;
+  if (!ReadFile(fileName, bytes)) return -1;
+  const std::string refused = sound->streamed ? (bytes.empty() ? "empty" : "") : CheckWavHeader(bytes);
+  if (!refused.empty() || bytes.size() > INT32_MAX) {
+    platform::SayFileRefused(fileName, refused.empty() ? "larger than 2 GB" : refused);
+    return -1;
+  }
   if (OpenAudio()) {
     if (sound->streamed) {
-      if (!ReadFile(fileName, sound->compressed) || sound->compressed.empty()) return -1;
+      sound->compressed = std::move(bytes);
       SDL_RWops* rw = SDL_RWFromConstMem(sound->compressed.data(),
                                          static_cast<int>(sound->compressed.size()));
       if (rw == nullptr) return -1;
-      sound->music = Mix_LoadMUS_RW(rw, 1);
-      if (sound->music == nullptr) return -1;
+      // The game's music is Ogg Vorbis: no other decoder sees a music file.
+      sound->music = Mix_LoadMUSType_RW(rw, MUS_OGG, 1);
+      if (sound->music == nullptr) {
+        platform::SayFileRefused(fileName, Mix_GetError());
+        return -1;
+      }
+      sound->lengthMicros = MusicLengthMicros(sound->music);
     } else {
-      sound->chunk = Mix_LoadWAV(fileName);
-      if (sound->chunk == nullptr) return -1;
+      SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+      if (rw == nullptr) return -1;
+      sound->chunk = Mix_LoadWAV_RW(rw, 0);
+      SDL_RWclose(rw);
+      if (sound->chunk == nullptr) {
+        platform::SayFileRefused(fileName, Mix_GetError());
+        return -1;
+      }
+      sound->lengthMicros = ChunkLengthMicros(*sound->chunk);
     }
-  } else if (!FileExists(fileName)) {
-    return -1;
   }
   const int handle = NextHandle++;
   Sounds[handle] = std::move(sound);
@@ -270,7 +367,10 @@ int PlaySoundMem(int soundHandle, int playType, int) {
   if (!started) return -1;
   PlayCounts[soundHandle] += 1;
   if (playType == DX_PLAYTYPE_NORMAL) {
-    while (CheckSoundMem(soundHandle) == 1) SDL_Delay(1);
+    while (CheckSoundMem(soundHandle) == 1) {
+      if (VirtualTime()) WaitTimer(1);  // moves the virtual clock on
+      else SDL_Delay(1);
+    }
   }
   return 0;
 }
@@ -310,6 +410,7 @@ void ShutDownSound() {
   }
   Channels.clear();
   MusicOwner = 0;
+  MusicEndMicros = kNever;
   Audio = AudioState::Closed;
 }
 

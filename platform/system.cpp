@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "platform/DxLib.h"
@@ -20,10 +21,22 @@ State& S() {
 uint64_t NowMicros() {
   State& s = S();
   if (s.virtualClock) {
-    // Every read moves virtual time on, so that waiting loops end.
-    s.virtualMicros += 1000;
+    // Every read moves virtual time on, so that waiting loops end; by 10
+    // microseconds, so that a frame paced to 17 ms lasts 17 ms of it.
+    s.virtualMicros += 10;
     return s.virtualMicros;
   }
+  return (SDL_GetPerformanceCounter() * 1000000ull) / SDL_GetPerformanceFrequency() + 1000000ull;
+}
+
+void SayFileRefused(const std::string& file, const std::string& why) {
+  if (!S().refusedFiles.insert(file).second) return;
+  std::fprintf(stderr, "korven: %s is not loaded: %s\n", file.c_str(), why.c_str());
+}
+
+uint64_t PeekMicros() {
+  const State& s = S();
+  if (s.virtualClock) return s.virtualMicros;
   return (SDL_GetPerformanceCounter() * 1000000ull) / SDL_GetPerformanceFrequency() + 1000000ull;
 }
 
@@ -294,7 +307,8 @@ void Reset() {
   s.blendMode = 0;
   s.blendParam = 255;
   s.transSet = false;
-  s.virtualMicros = 1000000;
+  // (The virtual clock is never set back: the game takes its clock to be
+  // monotonic, the frame pacing keeps the end of the last frame.)
   s.drawCalls = 0;
   s.rasterize = true;
   s.presentedFrames = 0;
@@ -302,6 +316,8 @@ void Reset() {
   s.messageBoxAnswer = IDNO;
   s.frameHook = nullptr;
   s.picturePixels = true;
+  s.rasterize = true;  // a run that switched drawing off leaves it off for no one
+  s.refusedFiles.clear();
   s.headless = headless;
 }
 

@@ -6,6 +6,7 @@ packages=(
   build-essential cmake pkg-config ninja-build
   libsdl2-dev libsdl2-mixer-dev libvorbis-dev libogg-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev llvm
   xvfb openbox wmctrl xdotool x11-utils imagemagick
 )
 

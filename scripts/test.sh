@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Korven and runs the whole test suite: the
-# optimised build, then the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# optimised build (each test in its own process, then the test binary once as
+# one process), the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the replay cross-check, and a few seconds of
+# each fuzz target (scripts/fuzz.sh; ./scripts/fuzz.sh 600 fuzzes for longer),
+# the bot's stage-1 search and the attract demo in a real window.
+# Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 jobs="$(nproc)"
+
+# Runs beside the rest, ended if the script stops early.
+background=()
+trap 'for p in "${background[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
 
 echo "== build"
 "$root/scripts/build.sh" "$root/build"
@@ -14,12 +22,25 @@ echo "== build"
 demo_log="$root/build/attract-demo-end-to-end.log"
 ctest --test-dir "$root/build" -L slow --output-on-failure >"$demo_log" 2>&1 &
 demo_e2e=$!
-trap 'if [ -n "$demo_e2e" ]; then kill "$demo_e2e" 2>/dev/null || true; fi' EXIT
+background+=("$demo_e2e")
 echo "== tests"
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure -LE slow
 
+# Every fixture puts back what it changes: the tests also pass one after the
+# other in one process. That run goes on beside the sanitizer build.
+(cd "$root/build" && exec ./tests/korven_tests --gtest_brief=1 >one-process.txt 2>&1) &
+one_process=$!
+background+=("$one_process")
 echo "== sanitizer build"
 "$root/scripts/build.sh" "$root/build-asan" -DKORVEN_SANITIZE=ON
+echo "== the test binary as one process"
+if ! wait "$one_process"; then
+  cat "$root/build/one-process.txt"
+  echo "the test binary fails as one process"
+  exit 1
+fi
+background=("$demo_e2e")  # waited for: its id may be anyone's now
+tail -n 2 "$root/build/one-process.txt"
 echo "== tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure -LE e2e
@@ -59,12 +80,13 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "$root/build-asan/korven-replay" --difficulty easy --stages 1 --expect "$bot/found.txt" \
   "$bot/stage1.rpy" >/dev/null
 cat "$bot/found.txt"
-
+echo "== fuzz targets"
+"$root/scripts/fuzz.sh" 4
 echo "== the attract demo in a real window"
 if ! wait "$demo_e2e"; then
   cat "$demo_log"
   exit 1
 fi
-demo_e2e=""
+background=()
 tail -n 4 "$demo_log"
 echo "== all tests passed"

@@ -23,6 +23,7 @@ constexpr int32_t P = 1024;
 
 // The game's state at a stage's start, with the player at (-240, y) px.
 inline void StartStage(int32_t stage, int32_t difficulty, int32_t playerY = 0) {
+  GameMode = 0;  // the player's input comes from the keys
   Difficulty = difficulty;
   SetUpGame();
   Stage = stage;
@@ -35,8 +36,10 @@ inline void StartStage(int32_t stage, int32_t difficulty, int32_t playerY = 0) {
   BulletCancelTimer = 0;
   InvulnerableTimer = 0;
   DeathTimer = 0;
+  HazardCircle = {10000, 10000, 0};  // none
   PlayFieldHalfWidth = 320;
   PlayFieldHalfHeight = 224;
+  ResetPlayerForStage();
   Player.posX = -240 * P;
   Player.posY = playerY * P;
 }
@@ -54,7 +57,7 @@ inline GameObject* SpawnStage1Boss() {
 inline void RunFrame() {
   StageFrame += 1;
   MainBossManager.Update(0);
-  if (StageEndCounter == 0 && BossStatus > 0 && BossStatus < 10 && BossTimer > 0) BossTimer -= 1;
+  CountDownBossTimer();
 }
 
 // What the boss walk spawned, by kind, over many frames (bullets and enemies
@@ -93,9 +96,7 @@ inline void RunPlayFrame(SpawnTally* tally = nullptr) {
   GlobalItemManager.Update();
   GlobalPopupManager.Update();
   GlobalFlashManager.Update();
-  if (StageEndCounter == 0 && BossStatus > 0 && BossStatus < 10 && BossTimer > 0) BossTimer -= 1;
-  if (InvulnerableTimer > 0) InvulnerableTimer -= 1;
-  HitFlash = HitFlash > 2 ? HitFlash - 2 : 0;
+  UpdateFrameTimers();
   TickSoundCooldowns();
 }
 

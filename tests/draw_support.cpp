@@ -1,6 +1,10 @@
 #include "tests/draw_support.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/globals.h"
+#include "core/sprites.h"
 #include "platform/DxLib.h"
 #include "platform/PlatformTest.h"
 #include "playfield/draw_stage.h"
@@ -8,7 +12,42 @@
 
 namespace drawtest {
 
+namespace {
+
+// Every picture table back to empty: the tests fill entries of their own.
+void EmptyPictureTables() {
+  auto empty = [](auto& table) { std::fill(std::begin(table), std::end(table), 0); };
+  empty(EnemySprites);
+  empty(BigObjectSprites);
+  empty(ShotSprites);
+  empty(EnemyBulletSprites);
+  empty(DebrisSprites);
+  empty(PopupSprites);
+  empty(ItemSprites);
+  empty(FarLayerTiles);
+  empty(NearLayerTiles);
+  empty(SceneryPictures);
+  empty(StageEffectPictures);
+  for (auto& row : FlashSprites) empty(row);
+  empty(PlayerBodyPictures);
+  empty(GunArmPictures);
+  empty(ChargePictures);
+  empty(GlowPictures);
+  empty(ShieldIconPictures);
+  empty(ShieldBubblePictures);
+  empty(HitFlashPictures);
+  empty(FontGlyphs);
+  empty(CommonSheets);
+  empty(StageSheets);
+  StartHintPicture = LifeIcon = ShieldPip = BossGaugePanel = BossGaugePanelGlow = 0;
+  StatusPanel = StatusPanelGlow = 0;
+  LoadedGraphicsStage = 0;
+}
+
+}  // namespace
+
 void Screen::SetUp() {
+  EmptyPictureTables();
   testsupport::UseHeadlessPlatform();
   ASSERT_EQ(DxLib_Init(), 0);
   SetGraphMode(640, 480, 32, 60);
@@ -18,6 +57,7 @@ void Screen::SetUp() {
 }
 
 void Screen::TearDown() {
+  EmptyPictureTables();
   DxLib_End();
   platform_test::Reset();
 }

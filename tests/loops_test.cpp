@@ -196,6 +196,96 @@ TEST_F(Loops, AShotHeldWhenAPlaybackStageStartsMustBePressedAgainToAbandon) {
   EXPECT_EQ(GameResult, 0);
 }
 
+// The timers step of the real frame loop, one case a frame: each case is set
+// just before the step (after the boss cue) and read just after it.
+TEST_F(Loops, TheBossTimerCountsOnlyWhileABossIsUpAndTheStageGoesOn) {
+  struct Case {
+    int32_t bossStatus, stageEndCounter, before, after;
+  };
+  const Case cases[] = {
+      {9, 0, 5000, 4999}, {1, 0, 100, 99},  // a boss is up
+      {9, 0, 1, 0},       {9, 0, 0, 0},     // down to 0 and no further
+      {10, 0, 5000, 5000},                  // not yet
+      {0, 0, 100, 100},   {-1, 0, 100, 100},  // beaten
+      {9, 1, 100, 100},                       // the stage is ending
+  };
+  size_t next = 0;
+  std::vector<int32_t> after;
+  watch.onStep = [&](FrameStep s) {
+    if (s == StepBossCue && next < std::size(cases)) {
+      BossStatus = cases[next].bossStatus;
+      StageEndCounter = cases[next].stageEndCounter;
+      BossTimer = cases[next].before;
+    }
+    if (s == StepTimers && next < std::size(cases)) {
+      after.push_back(BossTimer);
+      BossStatus = 10;  // nothing for the drawing to act on
+      StageEndCounter = 0;
+      if (++next == std::size(cases)) platform_test::SetKey(KeyBindings[KeyReset], true);
+    }
+  };
+  PlayGame(0, 1);
+  ASSERT_EQ(after.size(), std::size(cases));
+  for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], cases[i].after) << "case " << i;
+}
+
+TEST_F(Loops, TheHazardCircleGrowsToItsCapAndStrikesAPlayerInsideItEveryFrame) {
+  // The player at its start, (-240, 0) px: screen (80, 224).
+  struct Case {
+    const char* what;
+    int32_t centreX, centreY, radius, radiusAfter;
+    bool hits;
+    int32_t invulnerable = 0, lives = 3, playerX = -240 * Px;
+  };
+  const Case cases[] = {
+      {"no circle", 10000, 10000, 50, 50, false},
+      {"grows over the player", 80, 224, 0, 16, true},
+      {"strikes whatever the invulnerability", 80, 224, 16, 32, true, 150},
+      {"the rim is outside", 96, 224, 0, 16, false},
+      {"just inside the rim", 95, 224, 0, 16, true},
+      {"far away", 600, 20, 0, 16, false},
+      {"reaches its cap", 600, 20, 2390, 2400, true},
+      {"stays at its cap", 600, 20, 2400, 2400, true},
+      {"a player without lives is left alone", 80, 224, 0, 16, false, 0, 0},
+      // Screen x -10.5 px counts as -10 (toward zero), 16 px from the centre.
+      {"positions round toward zero", -26, 224, 0, 16, false, 0, 3, -330 * Px - 512},
+  };
+  size_t next = 0;
+  struct Seen {
+    int32_t radius, hits;
+  };
+  std::vector<Seen> seen;
+  int32_t hitsBefore = 0;
+  watch.onStep = [&](FrameStep s) {
+    if (s == StepBossCue && next < std::size(cases)) {
+      const Case& c = cases[next];
+      HazardCircle = {c.centreX, c.centreY, c.radius};
+      InvulnerableTimer = c.invulnerable;
+      Player.hitPoints = c.lives;
+      Player.posX = c.playerX;
+      Player.posY = 0;
+      Shield = 0;
+      DeathTimer = 0;
+      hitsBefore = HitCount;
+    }
+    if (s == StepTimers && next < std::size(cases)) {
+      seen.push_back({HazardCircle.radius, HitCount - hitsBefore});
+      HazardCircle = {10000, 10000, 0};
+      Player.hitPoints = 3;
+      DeathTimer = 0;
+      Player.posX = -240 * Px;
+      if (++next == std::size(cases)) platform_test::SetKey(KeyBindings[KeyReset], true);
+    }
+  };
+  PlayGame(0, 1);
+  ASSERT_EQ(seen.size(), std::size(cases));
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_EQ(seen[i].radius, cases[i].radiusAfter);
+    EXPECT_EQ(seen[i].hits, cases[i].hits ? 1 : 0);
+  }
+}
+
 TEST(Program, AClosedWindowEndsTheProgramAndWritesTheBindingFiles) {
   const testsupport::SavedFlow flow;
   testsupport::GameFolder folder(false);

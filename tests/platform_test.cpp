@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/DxLib.h"
 #include "platform/PlatformTest.h"
+#include "tests/hostile_files.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -112,6 +115,62 @@ TEST_F(Platform, HandlesAreNeverReusedAndBadOnesDrawNothing) {
   EXPECT_EQ(At(px, 50, 50), 0u);
   EXPECT_EQ(At(px, 80, 50), 0u);
   EXPECT_EQ(At(px, 90, 50), 0xFF0000u);
+}
+
+// A picture's header is checked before anything is made of it: a refused one
+// loads as a missing one would, and is named once on standard error.
+TEST_F(Platform, PicturesAskingForTooMuchAreRefusedByTheirHeader) {
+  std::string os2 = "BM";  // the old 12-byte header, its sizes in 16 bits
+  for (int v : {38, 0, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0, 12, 0, 0, 0, 0x60, 0xEA, 0x60, 0xEA, 1, 0, 24, 0})
+    os2 += static_cast<char>(v);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* why;  // nullptr: it loads, at w x h
+    int w = 0, h = 0;
+  };
+  const Case cases[] = {
+      {"the huge picture", hostile::Files()[0].bytes, "declares 4 x 201326594 pixels, more than"},
+      {"gigabytes in 62 bytes", hostile::Files()[1].bytes, "declares 32768 x 16384 pixels, more than"},
+      {"wider than 8192", hostile::Bmp(8193, 1, 8, 1, 16), "declares 8193 x 1 pixels"},
+      {"more than 4096 x 4096 in all", hostile::Bmp(4097, 4096, 8, 1, 16), "declares 4097 x 4096"},
+      {"rows missing from the file", hostile::Bmp(100, 100, 24, 0, 1000),
+       "declares 100 x 100 pixels, more than its 1054 bytes hold"},
+      {"the old header", os2, "declares 60000 x 60000 pixels"},
+      {"no pixels", hostile::Bmp(0, 5, 24, 0, 0), "declares 0 x 5 pixels"},
+      {"a header cut short", hostile::Bmp(2, 2, 24, 0, 0).substr(0, 20), "shorter than a BMP header"},
+      {"not a picture", "GIF89a\x01\x00\x01\x00", "not a BMP picture"},
+      {"8192 a side", hostile::Bmp(8192, 1, 24, 0, 8192 * 3), nullptr, 8192, 1},
+      {"rows stored from the top", hostile::Bmp(2, -2, 24, 0, 16), nullptr, 2, 2},
+      {"the last row's padding missing", hostile::Bmp(3, 2, 24, 0, 12 + 9),
+       "declares 3 x 2 pixels, more than its 75 bytes hold"},
+      {"every row whole", hostile::Bmp(3, 2, 24, 0, 12 + 12), nullptr, 3, 2},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = folder.file("case" + std::to_string(n++) + ".bmp");
+    testsupport::WriteFile(path, c.bytes);
+    testing::internal::CaptureStderr();
+    const int handle = LoadGraph(path.c_str());
+    const int again = LoadGraph(path.c_str());
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (c.why) {
+      EXPECT_EQ(handle, -1);
+      EXPECT_EQ(again, -1);
+      EXPECT_EQ(said.rfind("korven: " + path + " is not loaded: ", 0), 0u) << said;
+      EXPECT_NE(said.find(c.why), std::string::npos) << said;
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "named once: " << said;
+    } else {
+      int w = 0, h = 0;
+      EXPECT_EQ(GetGraphSize(handle, &w, &h), 0);
+      EXPECT_EQ(w, c.w);
+      EXPECT_EQ(h, c.h);
+      EXPECT_EQ(said, "");
+      DeleteGraph(handle);
+      DeleteGraph(again);
+    }
+  }
 }
 
 TEST_F(Platform, RotatedDrawsCentreScaleAndTurnClockwise) {

@@ -27,6 +27,7 @@ class PlayerUpdate : public ::testing::Test {
 
 TEST_F(PlayerUpdate, TheIntroTakesNoInputUntilUpdate150) {
   const int32_t start = ReplayPosition;
+  CurrentInput = 0;  // what an earlier frame left; the intro must not write it
   Player.angle = 1000;
   FireHold = 5;
   for (int i = 0; i < 149; ++i) UpdatePlayerWith(ActionRight | ActionShot);

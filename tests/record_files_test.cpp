@@ -10,6 +10,7 @@
 
 #include "core/globals.h"
 #include "core/record_files.h"
+#include "core/replay.h"
 #include "tests/test_support.h"
 
 using testsupport::FileExists;
@@ -185,6 +186,32 @@ TEST_F(RecordFiles, AFailedWriteLeavesTheOldRecordWhole) {
   // No folder: nothing is written, and the caller hears of it.
   std::filesystem::remove_all("option");
   EXPECT_FALSE(WriteHighScoreFile(1));
+}
+
+// A write killed before its rename leaves its temporary file: it is never
+// read nor listed, and the next write of the same file replaces it.
+TEST_F(RecordFiles, TemporaryFilesLeftByAKilledWriteAreHarmless) {
+  const std::string replay = "replay/normal/normal_000_000000001.rpy";
+  WriteFile("option/score1.dat", "4567");
+  WriteFile("option/score1.dat.tmp", "99");
+  WriteFile("Option/confKey0.dat.tmp", "57\n");
+  WriteFile(replay + ".tmp", std::string(100, 'x'));
+  ReadRecordFiles();
+  ReadBindingFiles();
+  EXPECT_EQ(HighScores[1], 4567);
+  EXPECT_EQ(KeyBindings[KeyLeft], 30);
+  EXPECT_EQ(ListReplayFiles(1), 0) << "a temporary replay is not in the list";
+
+  HighScores[1] = 5000;
+  ASSERT_TRUE(WriteHighScoreFile(1));
+  ASSERT_TRUE(WriteBindingFiles());
+  ASSERT_TRUE(SaveReplayFile(replay));
+  EXPECT_EQ(ReadFile("option/score1.dat"), "5000");
+  EXPECT_EQ(ReadFile("Option/confKey0.dat"), "30\n");
+  EXPECT_EQ(ReadFile(replay).size(), static_cast<size_t>(ReplayBufferSize));
+  for (const std::string& f : {std::string("option/score1.dat"), std::string("Option/confKey0.dat"), replay})
+    EXPECT_FALSE(FileExists(f + ".tmp")) << f;
+  EXPECT_EQ(ListReplayFiles(1), 1);
 }
 
 TEST(ClearRecordDigits, TheWeaponDigitIsSet) {

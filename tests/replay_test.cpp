@@ -14,6 +14,7 @@
 #include "core/record_files.h"
 #include "core/replay.h"
 #include "core/state_hash.h"
+#include "platform/PlatformTest.h"
 #include "playfield/weapons.h"
 #include "tests/test_support.h"
 #include "tools/replay/replay_check.h"
@@ -211,7 +212,10 @@ namespace {
 class ReplayGames : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(replaycheck::StartHeadlessGame(false)); }
-  void TearDown() override { replaycheck::ShutDownGame(); }
+  void TearDown() override {
+    replaycheck::ShutDownGame();
+    platform_test::SetRasterize(true);  // the games here run undrawn; later tests draw
+  }
 
   // Short stages, so that a test game passes through all of them.
   static replaycheck::Options ShortStages() {
@@ -388,9 +392,15 @@ TEST(ReplayTool, RecordsChecksAndNamesTheFirstStageThatDiffers) {
   EXPECT_EQ(recorded.rfind("stage 1 frames 401 ", 0), 0u) << recorded;
   EXPECT_NE(recorded.find("\nend cleared stages 7 "), std::string::npos) << recorded;
 
-  EXPECT_EQ(RunTool(common + "--expect recorded.txt game.rpy", "played.txt"), 0)
+  EXPECT_EQ(RunTool(common + "--events --expect recorded.txt game.rpy", "played.txt"), 0)
       << ReadFile("played.txt.err");
-  EXPECT_EQ(ReadFile("played.txt"), recorded);
+  EXPECT_EQ(ReadFile("played.txt"), recorded) << "the landmarks go to standard error";
+  // Every line of both outputs ends with its line end, the last one too.
+  const std::string events = ReadFile("played.txt.err");
+  EXPECT_EQ(events.rfind("event stage stage 1 frame ", 0), 0u) << events;
+  EXPECT_NE(events.find("\nevent stage stage 7 frame "), std::string::npos) << events;
+  EXPECT_EQ(events.back(), '\n');
+  EXPECT_EQ(recorded.back(), '\n');
 
   // A changed stage-3 line: the check stops there and says so.
   std::string changed = recorded;

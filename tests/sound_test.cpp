@@ -1,11 +1,12 @@
 // Sound effects and music, through the real platform layer on SDL's dummy
 // audio driver. The tests write short WAV and Ogg Vorbis files of their own,
-// so the real decoders run. The dummy driver mixes in real time: a 0.3 s
-// track ends after about 0.3 s of wall time, so the tracks are kept short.
+// so the real decoders run. Time is the platform's virtual clock, which the
+// tests move on: a 0.3 s track ends once 300 ms of it have passed, however
+// busy the machine is.
 #include <gtest/gtest.h>
 #include <vorbis/vorbisenc.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,17 +14,18 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "core/globals.h"
+#include "core/loops.h"
 #include "core/sound.h"
 #include "platform/DxLib.h"
 #include "platform/PlatformTest.h"
 #include "platform/sound_internal.h"
+#include "tests/hostile_files.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -125,18 +127,18 @@ void WriteOgg(const std::string& path, double seconds) {
   vorbis_info_clear(&vi);
 }
 
-// Polls until the condition holds; false after the timeout.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(2ms);
+// Moves the virtual clock on a millisecond at a time until the condition
+// holds: the milliseconds that took, or -1 once `limit` have passed.
+int AdvanceUntil(const std::function<bool()>& condition, int limit = 5000) {
+  for (int ms = 0; ms <= limit; ++ms) {
+    if (condition()) return ms;
+    platform_test::AdvanceClock(1);
   }
-  return true;
+  return -1;
 }
 
 // One frame of the game's pace.
-void Frame() { std::this_thread::sleep_for(17ms); }
+void Frame() { platform_test::AdvanceClock(17); }
 
 // Every test runs in a fresh folder of its own with a data/ folder for the
 // files it writes, headless, with the game's sound state reset.
@@ -204,6 +206,66 @@ TEST_F(SoundLayerTest, UnusableHandlesDoNothingAndNeverReportPlaying) {
   EXPECT_EQ(CheckSoundMem(fresh), 0);
 }
 
+int OpenFiles() {
+  int n = 0;
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) n += e.exists() ? 1 : 0;
+  return n;
+}
+
+// An effect file's RIFF header is checked against its length before the
+// mixer sees it: a refused file loads as a missing one would, leaves no file
+// open, and is named once on standard error.
+TEST_F(SoundLayerTest, EffectsWhoseHeadersDoNotFitTheFileAreRefused) {
+  const std::vector<hostile::File> files = hostile::Files();
+  std::string listFirst = hostile::Wav(400, 400);  // a LIST chunk of odd size before the format
+  listFirst.insert(12, std::string("LIST") + std::string("\x03\0\0\0", 4) + "abc" + '\0');
+  std::string shortFormat = hostile::Wav(4, 4);
+  shortFormat[16] = 14;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* why;  // nullptr: it loads
+  };
+  const Case cases[] = {
+      {"the oversized WAV", files[2].bytes,
+       "its sample data declares 3100000000 bytes, more than the 257 left in the file"},
+      {"the truncated WAV", files[3].bytes, "its format declares 16 bytes, more than the 10 left"},
+      {"the WAV that is not RIFF", files[4].bytes, "not a RIFF WAVE file"},
+      {"an empty file", "", "shorter than a RIFF header (0 bytes)"},
+      {"no samples", hostile::Wav(0, 0).substr(0, 36), "cut short before its samples"},
+      {"a format too short", shortFormat, "its format is cut short"},
+      {"a chunk larger than the file", hostile::Wav(4, 2).replace(36, 4, "JUNK"),
+       "a chunk declares 4 bytes, more than the 2 left"},
+      {"samples exactly as long as declared", hostile::Wav(400, 400), nullptr},
+      {"other chunks first", listFirst, nullptr},
+  };
+  InitSoundMem(FALSE);
+  const int openBefore = OpenFiles();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = "data/case" + std::to_string(n++) + ".wav";
+    testsupport::WriteFile(path, c.bytes);
+    testing::internal::CaptureStderr();
+    const int handle = LoadSoundMem(path.c_str(), 3, -1);
+    const int again = LoadSoundMem(path.c_str(), 3, -1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (c.why) {
+      EXPECT_EQ(handle, -1);
+      EXPECT_EQ(again, -1);
+      EXPECT_EQ(said.rfind("korven: " + path + " is not loaded: ", 0), 0u) << said;
+      EXPECT_NE(said.find(c.why), std::string::npos) << said;
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "named once: " << said;
+    } else {
+      EXPECT_GT(handle, 0) << said;
+      EXPECT_EQ(said, "");
+      DeleteSoundMem(handle);
+      DeleteSoundMem(again);
+    }
+  }
+  EXPECT_EQ(OpenFiles(), openBefore) << "no file is left open";
+}
+
 TEST_F(SoundLayerTest, WavAndOggReportTheirEndAndLoopsKeepGoing) {
   WriteWav("data/short.wav", 0.2);
   WriteOgg("data/short.ogg", 0.2);
@@ -220,12 +282,20 @@ TEST_F(SoundLayerTest, WavAndOggReportTheirEndAndLoopsKeepGoing) {
   PlaySoundMem(music, DX_PLAYTYPE_BACK, TRUE);
   EXPECT_EQ(CheckSoundMem(effect), 1);
   EXPECT_EQ(CheckSoundMem(music), 1);
-  EXPECT_TRUE(WaitUntil([&] { return CheckSoundMem(effect) == 0; }, 3s));
-  EXPECT_TRUE(WaitUntil([&] { return CheckSoundMem(music) == 0; }, 3s));
+  // Each sounds for its length, 200 ms (the Ogg encoder may pad a little).
+  int effectEnd = -1, musicEnd = -1;
+  for (int ms = 0; ms <= 1000 && (effectEnd < 0 || musicEnd < 0); ++ms) {
+    if (effectEnd < 0 && CheckSoundMem(effect) == 0) effectEnd = ms;
+    if (musicEnd < 0 && CheckSoundMem(music) == 0) musicEnd = ms;
+    platform_test::AdvanceClock(1);
+  }
+  EXPECT_EQ(effectEnd, 200);
+  EXPECT_GE(musicEnd, 200);
+  EXPECT_LE(musicEnd, 230);
   EXPECT_EQ(CheckSoundMem(loopedEffect), 1) << "a looping effect outlasts its length";
 
   PlaySoundMem(music, DX_PLAYTYPE_LOOP, TRUE);
-  std::this_thread::sleep_for(500ms);
+  platform_test::AdvanceClock(500);
   EXPECT_EQ(CheckSoundMem(music), 1) << "looping music outlasts its length";
   EXPECT_EQ(platform_test::SoundPlayCount(music), 2);
   EXPECT_EQ(StopSoundMem(music), 0);
@@ -243,38 +313,20 @@ TEST_F(SoundLayerTest, FourthPlayOfThreeBuffersRestartsTheOldestCopy) {
   // Copies start at 0, 0.4 and 0.5 s, a fourth at 0.6 s. Restarting the
   // oldest leaves three copies sounding at 1.2 s, after the first copy's
   // natural end and before the second's; skipping the fourth play, or
-  // restarting another copy, leaves two. A slow machine may miss the
-  // window, so the scene is tried a few times.
-  bool measured = false;
-  for (int attempt = 0; attempt < 3 && !measured; ++attempt) {
-    StopSoundMem(handle);
-    const auto start = std::chrono::steady_clock::now();
-    auto at = [&](double s) {
-      std::this_thread::sleep_until(start + std::chrono::duration<double>(s));
-    };
-    auto elapsed = [&] {
-      return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
-    PlaySoundMem(handle, DX_PLAYTYPE_BACK, TRUE);
-    at(0.4);
-    PlaySoundMem(handle, DX_PLAYTYPE_BACK, TRUE);
-    at(0.5);
-    PlaySoundMem(handle, DX_PLAYTYPE_BACK, TRUE);
-    const double third = elapsed();
-    EXPECT_EQ(platform::SoundCopiesPlaying(handle), 3);
-    at(0.6);
-    PlaySoundMem(handle, DX_PLAYTYPE_BACK, TRUE);
-    const double fourth = elapsed();
-    EXPECT_EQ(platform::SoundCopiesPlaying(handle), 3) << "never more than three copies";
-    at(1.2);
-    const int copies = platform::SoundCopiesPlaying(handle);
-    const double check = elapsed();
-    if (third > 0.55 || fourth > 0.7 || check > 1.3) continue;
-    EXPECT_EQ(copies, 3);
-    measured = true;
-  }
-  EXPECT_TRUE(measured) << "the machine was too slow to time the copies";
-  EXPECT_TRUE(WaitUntil([&] { return CheckSoundMem(handle) == 0; }, 3s));
+  // restarting another copy, leaves two.
+  PlaySoundMem(handle, DX_PLAYTYPE_BACK, TRUE);
+  platform_test::AdvanceClock(400);
+  PlaySoundMem(handle, DX_PLAYTYPE_BACK, TRUE);
+  platform_test::AdvanceClock(100);
+  PlaySoundMem(handle, DX_PLAYTYPE_BACK, TRUE);
+  EXPECT_EQ(platform::SoundCopiesPlaying(handle), 3);
+  platform_test::AdvanceClock(100);
+  PlaySoundMem(handle, DX_PLAYTYPE_BACK, TRUE);
+  EXPECT_EQ(platform::SoundCopiesPlaying(handle), 3) << "never more than three copies";
+  platform_test::AdvanceClock(600);
+  EXPECT_EQ(platform::SoundCopiesPlaying(handle), 3);
+  // The restarted copy is the last to end, a second after its restart.
+  EXPECT_EQ(AdvanceUntil([&] { return CheckSoundMem(handle) == 0; }), 400);
 }
 
 TEST_F(SoundLayerTest, ChannelTakenOverByAnotherHandleDoesNotCountForTheOld) {
@@ -287,7 +339,7 @@ TEST_F(SoundLayerTest, ChannelTakenOverByAnotherHandleDoesNotCountForTheOld) {
   ASSERT_EQ(CheckSoundMem(first), 1);
   // Not asked in between, the first handle still remembers its channel when
   // that channel, free again, goes to the second play.
-  std::this_thread::sleep_for(400ms);
+  platform_test::AdvanceClock(400);
   PlaySoundMem(second, DX_PLAYTYPE_BACK, TRUE);
   EXPECT_EQ(CheckSoundMem(second), 1);
   EXPECT_EQ(CheckSoundMem(first), 0);
@@ -331,6 +383,8 @@ TEST_F(SoundLayerTest, WithoutAnAudioDeviceTheGameRunsSilent) {
   const int effect = LoadSoundMem("data/a.wav", 3, -1);
   EXPECT_GT(effect, 0) << "files that exist still load";
   EXPECT_EQ(LoadSoundMem("data/missing.wav", 3, -1), -1);
+  testsupport::WriteFile("data/oversized.wav", hostile::Files()[2].bytes);
+  EXPECT_EQ(LoadSoundMem("data/oversized.wav", 3, -1), -1) << "refused as with a device";
   EXPECT_EQ(SetVolumeSoundMem(8000, effect), 0);
   PlaySoundMem(effect, DX_PLAYTYPE_BACK, TRUE);
   EXPECT_EQ(CheckSoundMem(effect), 0);
@@ -423,10 +477,11 @@ class MusicTest : public SoundTest {
     SoundTest::SetUp();
     InitSoundMem(FALSE);
   }
-  // One frame of the boss cue as the stage's frame loop runs it.
+  // One frame of the boss cue: the frame loop's own step, with the cue set.
   static void BossCue(int stage) {
-    if (stage < 7) PlayMusicSlot(1);
-    PlayMusicSlot(2);
+    Stage = stage;
+    BossMusicCue = 1;
+    PlayBossMusicCue();
   }
 };
 
@@ -448,9 +503,14 @@ TEST_P(BossCueTest, JingleOnceThenTheLoopingBossMusic) {
 
   PlayMusicSlot(0);
   PlayMusicSlot(0);  // calling again does not restart it
-  std::this_thread::sleep_for(500ms);
+  platform_test::AdvanceClock(500);
   EXPECT_EQ(CheckSoundMem(stageMusic), 1) << "the stage music loops";
   EXPECT_EQ(platform_test::SoundPlayCount(stageMusic), 1);
+  // Until the cue is set, the frame loop's cue step leaves it alone.
+  Stage = stage;
+  BossMusicCue = 0;
+  PlayBossMusicCue();
+  EXPECT_EQ(CurrentMusicSlot, 0);
 
   // The cue's first frame cuts the stage music for the jingle.
   BossCue(stage);
@@ -468,9 +528,11 @@ TEST_P(BossCueTest, JingleOnceThenTheLoopingBossMusic) {
       EXPECT_EQ(CheckSoundMem(boss), 0);
     }
   }
-  // The first frame after the jingle starts the boss music.
+  // The first frame after the jingle starts the boss music: the 0.3 s jingle
+  // sounded through 18 frames of 17 ms.
   if (CurrentMusicSlot == 1) BossCue(stage);
-  EXPECT_GT(framesWithJingle, 5);
+  EXPECT_GE(framesWithJingle, 17);
+  EXPECT_LE(framesWithJingle, 19);
   EXPECT_EQ(CurrentMusicSlot, 2);
   EXPECT_EQ(MusicSlotModes[1], 3);
   EXPECT_EQ(CheckSoundMem(boss), 1);
@@ -507,7 +569,7 @@ TEST_F(MusicTest, LastStageBossMusicCutsInWithoutAJingle) {
   // The stage music plays once.
   PlayMusicSlot(0);
   EXPECT_EQ(CheckSoundMem(stageMusic), 1);
-  EXPECT_TRUE(WaitUntil([&] { return CheckSoundMem(stageMusic) == 0; }, 3s));
+  EXPECT_GE(AdvanceUntil([&] { return CheckSoundMem(stageMusic) == 0; }), 300);
   PlayMusicSlot(0);
   EXPECT_EQ(platform_test::SoundPlayCount(stageMusic), 1) << "the current slot is not restarted";
 
@@ -562,7 +624,7 @@ TEST_F(MusicTest, ScreenSetsPlayTheirOneTrackOnce) {
     EXPECT_EQ(MusicHandles[2], -1);
     PlayMusicSlot(0);
     EXPECT_EQ(CheckSoundMem(MusicHandles[0]), 1);
-    EXPECT_TRUE(WaitUntil([&] { return CheckSoundMem(MusicHandles[0]) == 0; }, 3s));
+    EXPECT_GE(AdvanceUntil([&] { return CheckSoundMem(MusicHandles[0]) == 0; }), 200);
   }
   // A slot a one-track set leaves empty plays nothing but still becomes current.
   PlayMusicSlot(2);

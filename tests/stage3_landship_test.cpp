@@ -11,6 +11,7 @@
 
 #include "core/angles.h"
 #include "core/globals.h"
+#include "core/loops.h"
 #include "core/managers.h"
 #include "core/random.h"
 #include "core/rules.h"
@@ -43,13 +44,13 @@ class LandShip : public BigObjectField {
   }
 
   // One frame of the ship: the boss walk, then the enemy walk for the
-  // launcher, the boss timer as the frame loop runs it; the bullets fired in
+  // launcher, the frame loop's own boss-timer step; the bullets fired in
   // this frame are collected by kind.
   void ShipFrame() {
     const GameObject* last = EnemyBulletList.tail;
     MainBossManager.Update(0);
     enemies.Update();
-    if (BossStatus > 0 && BossStatus < 10 && BossTimer > 0) BossTimer -= 1;
+    CountDownBossTimer();
     StageFrame += 1;
     fired.clear();
     for (GameObject* b = last ? last->next : EnemyBulletList.head; b; b = b->next) {

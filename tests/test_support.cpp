@@ -1,7 +1,11 @@
 #include "tests/test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +41,75 @@ GameFolder::~GameFolder() {
   fs::current_path(previous_, ec);
   fs::remove_all(path_, ec);
 }
+
+struct KeepGameWords::Words {
+  int32_t difficulty = Difficulty, stage = Stage, lastStage = LastStage, gameMode = GameMode;
+  int32_t gameResult = GameResult, leaveStage = LeaveStage, windowClosed = WindowClosed;
+  int32_t abortGame = AbortGame, quitRequested = QuitRequested, titleScreen = TitleScreen;
+  WeaponChoiceRecord weapons = WeaponChoice;
+  int32_t menuRank = MenuRank, menuPower = MenuPower, menuShield = MenuShield;
+  int32_t gameRank = GameRank, power = Power, shield = Shield, score = Score;
+  int32_t hitCount = HitCount;
+  std::array<int32_t, 4> highScores = std::to_array(HighScores);
+  std::array<int32_t, 4> stageSelectLimit = std::to_array(StageSelectLimit);
+  std::array<ClearRecord, 4> clearRecords = std::to_array(ClearRecords);
+  std::array<ClearRecord, 4> clearRecordsAtStart = std::to_array(ClearRecordsAtStart);
+  std::array<int32_t, 7> keyBindings = std::to_array(KeyBindings);
+  std::array<int32_t, 6> padBindings = std::to_array(PadBindings);
+};
+
+KeepGameWords::KeepGameWords() : saved_(std::make_unique<Words>()) {}
+
+KeepGameWords::~KeepGameWords() {
+  const Words& w = *saved_;
+  Difficulty = w.difficulty;
+  Stage = w.stage;
+  LastStage = w.lastStage;
+  GameMode = w.gameMode;
+  GameResult = w.gameResult;
+  LeaveStage = w.leaveStage;
+  WindowClosed = w.windowClosed;
+  AbortGame = w.abortGame;
+  QuitRequested = w.quitRequested;
+  TitleScreen = w.titleScreen;
+  WeaponChoice = w.weapons;
+  MenuRank = w.menuRank;
+  MenuPower = w.menuPower;
+  MenuShield = w.menuShield;
+  GameRank = w.gameRank;
+  Power = w.power;
+  Shield = w.shield;
+  Score = w.score;
+  HitCount = w.hitCount;
+  std::copy(w.highScores.begin(), w.highScores.end(), HighScores);
+  std::copy(w.stageSelectLimit.begin(), w.stageSelectLimit.end(), StageSelectLimit);
+  std::copy(w.clearRecords.begin(), w.clearRecords.end(), ClearRecords);
+  std::copy(w.clearRecordsAtStart.begin(), w.clearRecordsAtStart.end(), ClearRecordsAtStart);
+  std::copy(w.keyBindings.begin(), w.keyBindings.end(), KeyBindings);
+  std::copy(w.padBindings.begin(), w.padBindings.end(), PadBindings);
+}
+
+namespace {
+
+// The test binary also runs as one process: what a test played must not
+// steer the next. Around every test the game words are kept, and after it
+// the object lists are emptied, as a fresh process would find them.
+class FreshGameStatePerTest : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { kept_ = std::make_unique<KeepGameWords>(); }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    kept_.reset();
+    EmptyPlayLists(true);
+    ReplayEntryList.FreeAll();
+  }
+  std::unique_ptr<KeepGameWords> kept_;
+};
+
+const bool FreshGameStateKept = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshGameStatePerTest);
+  return true;
+}();
+
+}  // namespace
 
 void UseHeadlessPlatform() {
   platform_test::UseHeadless(true);

@@ -2,12 +2,30 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/globals.h"
 
 namespace testsupport {
+
+// The words a game takes from the outer loop, the menus and the record and
+// binding files, saved when this is made and put back when it goes. Every
+// test of the binary runs inside one, and the object lists are emptied after
+// it (test_support.cpp), so that a test run after others in the same process
+// finds them as a fresh process would.
+class KeepGameWords {
+ public:
+  KeepGameWords();
+  ~KeepGameWords();
+  KeepGameWords(const KeepGameWords&) = delete;
+  KeepGameWords& operator=(const KeepGameWords&) = delete;
+
+ private:
+  struct Words;
+  std::unique_ptr<Words> saved_;
+};
 
 // The program-flow globals a screen, a game or a quit changes (a quit sets
 // AbortGame and QuitRequested, which no start-up clears), with the menu's

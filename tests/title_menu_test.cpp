@@ -400,7 +400,8 @@ TEST_F(TitleMenu, TheReplayListShowsTheSavedFilesInOrderAndPlaysTheChosenOne) {
 
   // The game plays the file: its weapons, then its bytes as the input.
   static const std::string* played = &files[2];
-  static int checked = 0;
+  static int checked;
+  checked = 0;  // the test may run again in the same process
   FrameStepObserver = [](FrameStep step) {
     if (step != StepUpdatePlayer || StageFrame < 150) return;
     ASSERT_EQ(CurrentInput, static_cast<int8_t>((*played)[ReplayPosition])) << "at " << ReplayPosition;

@@ -17,9 +17,14 @@ start_display 241 290
 start_game
 
 # The logos (319 frames, about 5.4 s) cannot be skipped; the demo follows.
-sleep 1.5
-shot "$shots/e2e_logo.png" || fail "no screenshot of the logos"
-not_blank "$shots/e2e_logo.png" 300x300+170+80 || fail "the logos show nothing"
+# They fade in: look until they show (a busy machine starts the game late).
+logo_shown=""
+for _ in $(seq 1 15); do
+  sleep 0.3
+  shot "$shots/e2e_logo.png" || fail "no screenshot of the logos"
+  if not_blank "$shots/e2e_logo.png" 300x300+170+80; then logo_shown=1; break; fi
+done
+[ -n "$logo_shown" ] || fail "the logos show nothing"
 sleep 6
 title_logo_reference
 shot "$shots/e2e_opening_demo.png"
