@@ -627,6 +627,7 @@ Outcome Search(const Goal& goal, const Settings& settings) {
   attempt.seed = Mix(settings.seed, 0);
   int64_t furthest = 0;
   int32_t failures = 0;
+  int32_t silentEnds = 0;
   std::vector<int64_t> stageStart(9, -1);   // frame at which each stage began
   std::vector<double> stageArrival(9, -1);  // when the search first got there
   FILE* log = settings.progress;
@@ -702,11 +703,16 @@ Outcome Search(const Goal& goal, const Settings& settings) {
       out.input = std::move(input);
       break;
     }
-    if (status == OutOfTime || status == 0) {
-      if (status == 0 && log) std::fprintf(log, "bot: a search process ended without a word\n");
-      if (status == 0 && input.empty()) break;
-      if (status == OutOfTime) break;
+    if (status == OutOfTime) break;
+    if (status == 0) {
+      // The searcher died without a word (killed, out of memory): the same
+      // attempt again with another seed, a few times.
+      if (log) std::fprintf(log, "bot: a search process ended without a word\n");
+      if (++silentEnds > 3) break;
+      attempt.seed = Mix(settings.seed, static_cast<uint32_t>(out.attempts));
+      continue;
     }
+    silentEnds = 0;
     // Stuck (or the game ended): go back, further each time the same stretch fails.
     known = std::move(input);
     const int64_t at = static_cast<int64_t>(known.size());
