@@ -97,6 +97,7 @@ struct Attempt {
   int64_t resumeFrame = 0;    // frames of known input played before searching
   uint32_t seed = 1;
   int32_t level = 0;          // how hard the stretch ahead has been: a wider search
+  int64_t hardUntil = 0;      // ... up to this frame; past it the search is narrow again
   int64_t tolerateUntil = -1; // before this frame a hit that leaves a life is taken
 };
 
@@ -260,8 +261,9 @@ class Searcher {
   void Send(int32_t type, int32_t stage, int32_t status = 0);
   [[noreturn]] void Finish(int32_t status);
 
-  int32_t Horizon() const { return std::min(48 + 12 * attempt_.level, 120); }
-  int32_t RandomPlans() const { return 6 + 4 * std::min(attempt_.level, 6); }
+  int32_t Level() const { return framesPlayed_ <= attempt_.hardUntil ? attempt_.level : 0; }
+  int32_t Horizon() const { return std::min(48 + 12 * Level(), 120); }
+  int32_t RandomPlans() const { return 6 + 4 * std::min(Level(), 6); }
   static constexpr int32_t Step = 8;  // frames taken from each choice
   // Below this much closeness over a plan no wider search is made.
   static constexpr double CalmDanger = 60;
@@ -537,7 +539,7 @@ bool Searcher::Evaluate(std::vector<Candidate>& candidates, int64_t frame) {
   while (!running.empty()) reap();
   // A little noise, different in every attempt, so that a search begun again
   // does not walk the same way between equal plans.
-  std::uniform_real_distribution<double> noise(0, 20.0 + 60.0 * attempt_.level);
+  std::uniform_real_distribution<double> noise(0, 20.0 + 60.0 * Level());
   for (Candidate& c : candidates) c.value = Value(c.eval) + noise(random_);
   return true;
 }
@@ -732,6 +734,7 @@ Outcome Search(const Goal& goal, const Settings& settings) {
     const int64_t floor = std::max<int64_t>(0, stageStart[static_cast<size_t>(stage)]) + 149;
     int64_t back = 30LL << std::min(failures, 6);
     attempt.level = std::min(failures, 6);
+    attempt.hardUntil = at + 300;
     if (failures >= 8) {
       // The stretch seems to cost a hit whatever is done: take the least one.
       attempt.tolerateUntil = at + 60;
