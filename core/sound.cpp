@@ -109,6 +109,10 @@ void LoadSoundEffects() {
   }
 }
 
+const char* SoundEffectFile(int id) { return id >= 1 && id <= 39 ? SoundEffectTable[id].file : nullptr; }
+
+int32_t SoundEffectVolume(int id) { return id >= 1 && id <= 39 ? SoundEffectTable[id].volume : 0; }
+
 void PlaySoundEffect(int id) {
   if (id < 1 || id > 39) return;
   if (SoundCooldowns[id] != 0) return;

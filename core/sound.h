@@ -6,6 +6,8 @@
 void LoadSoundEffects();
 void PlaySoundEffect(int id);   // 1..39; anything else does nothing
 void TickSoundCooldowns();
+const char* SoundEffectFile(int id);  // the table's file of effect 1..39, nullptr otherwise
+int32_t SoundEffectVolume(int id);    // its volume on the 0..10000 scale, 0 otherwise
 void LoadMusicSet(int set);     // 0..11
 void PlayMusicSlot(int slot);   // 0 stage music, 1 WARNING jingle, 2 boss music
 

@@ -1,21 +1,25 @@
-// Stand-in sound effects (16-bit mono WAV) and music (Ogg Vorbis), all
-// synthesised: short, distinct per effect, the same bytes on every run.
+// The synthesised sound effects (16-bit mono WAV, short and distinct, each
+// brought to one level), and the Ogg Vorbis files of the music that
+// tools/music.cpp composes; the same bytes on every run.
 #include "tools/audio.h"
 
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
+
+#include "tools/music.h"
 
 namespace datagen {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kEffectRate = 44100;
-constexpr int kMusicRate = 22050;
 
 struct Noise {
   uint32_t state;
@@ -131,9 +135,36 @@ std::vector<float> Synthesise(const EffectRecipe& e, uint32_t seed) {
         break;
       }
     }
-    out[i] = static_cast<float>(std::clamp(v * attack, -1.0, 1.0) * 0.8);
+    out[i] = static_cast<float>(v * attack);
   }
   return out;
+}
+
+// Brings an effect's loudest 50 ms to one level, so that every effect
+// carries over the music at the volume the sound table gives it. A smooth
+// ceiling below full scale takes what the gain would push past it.
+void Level(std::vector<float>& x) {
+  constexpr double kLoudest = 0.63;  // -4 dB of full scale, RMS
+  constexpr double kCeiling = 0.95;
+  const size_t n = x.size(), window = std::min<size_t>(n, kEffectRate / 20);
+  if (window == 0) return;
+  auto loudest = [&](double gain) {
+    std::vector<double> sum(n + 1, 0.0);
+    for (size_t i = 0; i < n; ++i) {
+      const double y = kCeiling * std::tanh(gain * x[i] / kCeiling);
+      sum[i + 1] = sum[i] + y * y;
+    }
+    double best = 0;
+    for (size_t i = 0; i + window <= n; ++i) best = std::max(best, sum[i + window] - sum[i]);
+    return std::sqrt(best / window);
+  };
+  double gain = 1;
+  for (int k = 0; k < 6; ++k) {
+    const double r = loudest(gain);
+    if (r <= 0) return;
+    gain = std::min(gain * kLoudest / r, 20.0);
+  }
+  for (float& v : x) v = static_cast<float>(kCeiling * std::tanh(gain * v / kCeiling));
 }
 
 bool WriteWav(const std::string& path, const std::vector<float>& samples, int rate) {
@@ -171,120 +202,19 @@ bool WriteWav(const std::string& path, const std::vector<float>& samples, int ra
   return std::fclose(f) == 0 && ok;
 }
 
-// --- music ---------------------------------------------------------------------
-
-struct TrackRecipe {
-  const char* file;
-  int bpm;
-  int root;       // MIDI note of the key
-  bool minor;
-  int bars;       // of four beats
-  bool loops;     // rendered so that the end runs into the start
-  int style;      // 0 tune, 1 alarm jingle, 2 falling coda
-};
-
-const TrackRecipe kTracks[] = {
-    {"data/opdemo.ogg", 120, 57, true, 15, false, 0},  // as long as the opening demo
-    {"data/stage1.ogg", 140, 60, false, 4, true, 0},
-    {"data/stage2.ogg", 136, 62, true, 4, true, 0},
-    {"data/stage3.ogg", 144, 55, false, 4, true, 0},
-    {"data/stage4.ogg", 132, 64, true, 4, true, 0},
-    {"data/stage5.ogg", 128, 53, true, 4, true, 0},
-    {"data/stage6.ogg", 150, 59, true, 4, true, 0},
-    {"data/stage7.ogg", 152, 56, true, 4, false, 0},
-    {"data/warning.ogg", 120, 69, true, 2, false, 1},
-    {"data/boss1.ogg", 160, 52, true, 4, true, 0},
-    {"data/boss2.ogg", 164, 54, true, 4, true, 0},
-    {"data/boss3.ogg", 158, 50, true, 4, true, 0},
-    {"data/boss4.ogg", 166, 55, true, 4, true, 0},
-    {"data/boss5.ogg", 162, 49, true, 4, true, 0},
-    {"data/boss6.ogg", 170, 51, true, 4, true, 0},
-    {"data/boss7.ogg", 172, 48, true, 4, true, 0},
-    {"data/mdemo.ogg", 110, 60, false, 4, false, 0},
-    {"data/ending.ogg", 96, 60, false, 4, false, 0},
-    {"data/gameover.ogg", 80, 57, true, 2, false, 2},
-};
-
-double NoteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
-
-// Adds one note; past the end it wraps to the start when the track loops.
-void AddNote(std::vector<float>& buf, bool wrap, double start, double length, double hz, double gain,
-             int shape) {
-  const int n = static_cast<int>(buf.size());
-  const int first = static_cast<int>(start * kMusicRate);
-  const int count = static_cast<int>(length * kMusicRate);
-  for (int i = 0; i < count; ++i) {
-    int at = first + i;
-    if (at >= n) {
-      if (!wrap) break;
-      at %= n;
-    }
-    double t = static_cast<double>(i) / kMusicRate;
-    double env = std::min(1.0, i / 80.0) * std::exp(-3.0 * t / length);
-    double ph = std::fmod(hz * t, 1.0);
-    double v = shape == 0 ? std::sin(2 * kPi * ph) : (shape == 1 ? (ph < 0.5 ? 0.5 : -0.5) : 2 * ph - 1);
-    buf[at] += static_cast<float>(v * env * gain);
-  }
-}
-
-std::vector<float> Compose(const TrackRecipe& t, uint32_t seed) {
-  const double beat = 60.0 / t.bpm;
-  const int beats = t.bars * 4;
-  std::vector<float> buf(static_cast<size_t>(beats * beat * kMusicRate), 0.0f);
-  const int majorScale[5] = {0, 2, 4, 7, 9}, minorScale[5] = {0, 3, 5, 7, 10};
-  const int* scale = t.minor ? minorScale : majorScale;
-  Noise rng(seed);
-  if (t.style == 1) {
-    // Alarm: two tones alternating every half beat.
-    for (int i = 0; i < beats * 2; ++i)
-      AddNote(buf, false, i * beat / 2, beat / 2, NoteHz(t.root + (i % 2 ? 5 : 0)), 0.35, 2);
-  } else if (t.style == 2) {
-    for (int i = 0; i < beats; ++i)
-      AddNote(buf, false, i * beat, beat * 1.5, NoteHz(t.root + 12 - i * 2), 0.35, 0);
-  } else {
-    const int chords[4] = {0, t.minor ? 8 : 5, t.minor ? 3 : 7, t.minor ? 10 : 9};
-    for (int b = 0; b < beats; ++b) {
-      int chord = chords[(b / 4) % 4];
-      AddNote(buf, t.loops, b * beat, beat * 0.9, NoteHz(t.root - 24 + chord + (b % 2 ? 7 : 0)), 0.30, 1);
-      // Percussion: short noise ticks.
-      for (int i = 0; i < static_cast<int>(0.03 * kMusicRate); ++i) {
-        size_t at = static_cast<size_t>(b * beat * kMusicRate) + i;
-        if (at < buf.size()) buf[at] += static_cast<float>(rng.Next() * 0.15 * (1 - i / (0.03 * kMusicRate)));
-      }
-      for (int half = 0; half < 2; ++half) {
-        if (((rng.state >> 20) & 3) == 0) {
-          rng.Next();
-          continue;
-        }
-        int degree = static_cast<int>((rng.Next() + 1) * 2.5) % 5;
-        int octave = ((rng.state >> 24) & 1) ? 12 : 0;
-        AddNote(buf, t.loops, (b + half * 0.5) * beat, beat * 0.45,
-                NoteHz(t.root + chord + scale[degree] + octave), 0.22, 2);
-      }
-    }
-  }
-  float peak = 0.01f;
-  for (float v : buf) peak = std::max(peak, std::fabs(v));
-  for (float& v : buf) v = v / peak * 0.7f;
-  if (!t.loops) {
-    int fade = std::min<int>(static_cast<int>(buf.size()), kMusicRate / 4);
-    for (int i = 0; i < fade; ++i) buf[buf.size() - 1 - i] *= static_cast<float>(i) / fade;
-  }
-  return buf;
-}
-
-bool WriteOgg(const std::string& path, const std::vector<float>& samples, int rate, int serial) {
+bool WriteOgg(const std::string& path, const MusicTrack& track, int serial) {
+  const std::vector<float>& samples = track.samples;
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   vorbis_info vi;
   vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, 1, rate, 0.1f) != 0) {
+  if (vorbis_encode_init_vbr(&vi, 1, kMusicRate, 0.1f) != 0) {
     std::fclose(f);
     return false;
   }
   vorbis_comment vc;
   vorbis_comment_init(&vc);
-  vorbis_comment_add_tag(&vc, "TITLE", "korven stand-in");
+  for (const auto& [name, value] : track.tags) vorbis_comment_add_tag(&vc, name.c_str(), value.c_str());
   vorbis_dsp_state vd;
   vorbis_block vb;
   vorbis_analysis_init(&vd, &vi);
@@ -343,18 +273,34 @@ bool WriteOgg(const std::string& path, const std::vector<float>& samples, int ra
 bool WriteSoundEffects(const std::string& root) {
   bool ok = true;
   uint32_t seed = 1;
-  for (const EffectRecipe& e : kEffects)
-    ok = WriteWav(root + "/" + e.file, Synthesise(e, seed++), kEffectRate) && ok;
+  for (const EffectRecipe& e : kEffects) {
+    std::vector<float> samples = Synthesise(e, seed++);
+    Level(samples);
+    ok = WriteWav(root + "/" + e.file, samples, kEffectRate) && ok;
+  }
   return ok;
 }
 
 bool WriteMusic(const std::string& root) {
-  bool ok = true;
-  int serial = 1;
-  for (const TrackRecipe& t : kTracks) {
-    ok = WriteOgg(root + "/" + t.file, Compose(t, static_cast<uint32_t>(serial) * 7919u), kMusicRate, serial) && ok;
-    ++serial;
-  }
+  // The tracks are independent, so they are composed and encoded side by
+  // side; each one's bytes depend only on its own row and serial number.
+  const int count = MusicTrackCount();
+  std::atomic<int> next{0};
+  std::atomic<bool> ok{true};
+  auto work = [&]() {
+    for (int i; (i = next.fetch_add(1)) < count;) {
+      const MusicTrack track = ComposeMusicTrack(i);
+      if (!WriteOgg(root + "/" + track.file, track, i + 1)) {
+        std::fprintf(stderr, "korven-datagen: cannot write %s\n", track.file.c_str());
+        ok = false;
+      }
+    }
+  };
+  const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
   return ok;
 }
 
