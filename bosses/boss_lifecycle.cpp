@@ -103,14 +103,18 @@ void SpawnBossSmoke(BossManager& manager, GameObject* body, int32_t partSlot, in
 }
 
 void UpdateBossBodyDeath(BossManager& manager, GameObject* body, BossBurst burst, int32_t driftX,
-                         int32_t driftY) {
+                         int32_t driftY, int32_t burstEvery, BossRings rings) {
   BulletCancelTimer = 20;
   BossStatus = 0;
   body->posX += driftX;
   body->posY += driftY;
   body->collidable += 1;
   if (body->collidable == 60) {
-    SpawnFlash(manager.flashList, body->posX, body->posY, 1, 256, 2, 0);  // the shock ring
+    if (rings) {
+      rings(manager, body);
+    } else {
+      SpawnFlash(manager.flashList, body->posX, body->posY, 1, 256, 2, 0);  // the shock ring
+    }
     PlaySoundEffect(6);
   }
   if (body->collidable > 80) {
@@ -118,7 +122,7 @@ void UpdateBossBodyDeath(BossManager& manager, GameObject* body, BossBurst burst
     burst(manager, body);
     body->state = 4;
   }
-  if (body->collidable % 10 == 1) {
+  if (body->collidable % burstEvery == 1) {
     PlaySoundEffect(5);
     burst(manager, body);
   }
@@ -129,24 +133,21 @@ void UpdateBossBodyWreck(GameObject* body) {
   body->posY += 512;
 }
 
-namespace {
-
-void Stage1BossBurstOnce(BossManager& m, GameObject* body) {
+void BossBurstWithin(BossManager& m, GameObject* body, int32_t halfSpread) {
+  const int32_t span = 2 * halfSpread;
   const int32_t r1 = Random();
   const int32_t r2 = Random();
-  SpawnExplosion(m.debrisList, body->posX + (r2 % 200 - 100) * Px,
-                 body->posY + (r1 % 200 - 100) * Px, 20, 10, 101, 0, 2);
+  SpawnExplosion(m.debrisList, body->posX + (r2 % span - halfSpread) * Px,
+                 body->posY + (r1 % span - halfSpread) * Px, 20, 10, 101, 0, 2);
   const int32_t r3 = Random();
   const int32_t r4 = Random();
-  SpawnExplosion(m.debrisList, body->posX + (r4 % 200 - 100) * Px,
-                 body->posY + (r3 % 200 - 100) * Px, 20, 10, 102, 1, 2);
+  SpawnExplosion(m.debrisList, body->posX + (r4 % span - halfSpread) * Px,
+                 body->posY + (r3 % span - halfSpread) * Px, 20, 10, 102, 1, 2);
 }
 
-}  // namespace
-
 void Stage1BossBurst(BossManager& manager, GameObject* body) {
-  Stage1BossBurstOnce(manager, body);
-  Stage1BossBurstOnce(manager, body);
+  BossBurstWithin(manager, body, 100);
+  BossBurstWithin(manager, body, 100);
 }
 
 void UpdateMidBossDeath(BossManager& manager, GameObject* b, int32_t cancelFrames,

@@ -109,18 +109,28 @@ void CheckBossCore(GameObject* body, int32_t coreSlot);
 void SpawnBossSmoke(BossManager& manager, GameObject* body, int32_t partSlot, int32_t dx,
                     int32_t dy);
 
+// The shock rings at counter 60 of the death sequence, when a stage has more
+// than the one at the body.
+using BossRings = void (*)(BossManager& manager, GameObject* body);
+
 // State 3: every update cancels the bullets and keeps BossStatus at 0; the
 // wreck moves by (driftX, driftY) (1/1024 px; it sinks unless the stage says
-// otherwise); collidable counts the frames; shock ring at 60; at 81 the last
-// explosion, the burst and state 4; sound and burst whenever counter % 10 == 1.
+// otherwise); collidable counts the frames; shock ring at 60 (or the stage's
+// rings); at 81 the last explosion, the burst and state 4; sound and burst
+// whenever counter % burstEvery == 1 (every 10 unless the stage says otherwise).
 void UpdateBossBodyDeath(BossManager& manager, GameObject* body, BossBurst burst,
-                         int32_t driftX = 0, int32_t driftY = 512);
+                         int32_t driftX = 0, int32_t driftY = 512, int32_t burstEvery = 10,
+                         BossRings rings = nullptr);
 
 // State 4: one update, then the manager removes the body.
 void UpdateBossBodyWreck(GameObject* body);
 
+// Two explosions at random offsets within halfSpread px of the body (each
+// pair draws its y first): debris kind 101 with a centre of kind 0, then 102 with 1.
+void BossBurstWithin(BossManager& manager, GameObject* body, int32_t halfSpread);
+
 // The burst of the stage-1 boss, which later bosses reuse: twice, two
-// explosions at random offsets within 100 px (each pair draws its y first).
+// explosions at random offsets within 100 px.
 void Stage1BossBurst(BossManager& manager, GameObject* body);
 
 // --- mid-bosses ---------------------------------------------------------------------

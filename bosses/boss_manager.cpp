@@ -120,6 +120,17 @@ void RunBossBehaviour(BossManager& m, GameObject* r) {
         default: break;
       }
       break;
+    case 7:
+      switch (r->kind) {
+        case 1: m.UpdateBossBodyStage7(r); break;
+        case 2: m.UpdateBossCoreStage7(r); break;
+        case 3: m.UpdateKind3Stage7(r); break;
+        case 4: m.UpdateKind4Stage7(r); break;
+        case 5: m.UpdateKind5Stage7(r); break;
+        case 6: m.UpdateKind6Stage7(r); break;
+        default: break;
+      }
+      break;
     default:
       break;
   }
@@ -206,6 +217,16 @@ void RunStageObjectBehaviour(BossManager& m, GameObject* r) {
       break;
     case 6:
       if (r->kind == 23) m.UpdateKind23Stage5(r);  // the stage-5 drifter
+      break;
+    case 7:
+      switch (r->kind) {
+        case 22: m.UpdateKind22Stage7(r); break;
+        case 23: m.UpdateKind23Stage7(r); break;
+        case 24: m.UpdateItemCarrierKind24(r); break;  // the carriers rising from below
+        case 25: m.UpdateItemCarrierKind25(r); break;
+        case 26: m.UpdateKind26Stage7(r); break;
+        default: break;
+      }
       break;
     default:
       break;

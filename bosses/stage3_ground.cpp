@@ -80,14 +80,15 @@ void BossManager::UpdateKind21Stage3(GameObject* crate) {
 }
 
 void BossManager::UpdateKind22Stage3(GameObject* debris) {
+  debris->age += 1;
   if (debris->state == 1) {
     StartGroundObject(debris, 600, 600, 98, 600);
     SetHitBox(debris, 0, 14, 14, 0, 0);
     debris->work0 = 1024;
     debris->subSpriteOffsetX[0] = 32;
     debris->subSpriteOffsetY[0] = 34;
+    return;
   }
-  debris->age += 1;
   if (debris->state != 2 || !CountSpawnDelay(debris)) return;
   // It drifts half a pixel a frame against the ground and falls faster and faster.
   RideWithDeck(debris);

@@ -116,6 +116,20 @@ struct BossManager {
   void UpdateKind23Stage3(GameObject* tank);
   void UpdateKind24Stage3(GameObject* carrier);
   void UpdateKind25Stage3(GameObject* drone);
+  // The stage-7 final boss (bosses/stage7_boss.cpp).
+  void UpdateBossBodyStage7(GameObject* body);
+  void UpdateBossCoreStage7(GameObject* core);
+  void UpdateKind3Stage7(GameObject* gun);
+  void UpdateKind4Stage7(GameObject* mount);
+  void UpdateKind5Stage7(GameObject* bigGun);
+  void UpdateKind6Stage7(GameObject* missilePart);
+  // Stage 7's large objects and the carriers rising from below
+  // (bosses/stage7_objects.cpp).
+  void UpdateKind22Stage7(GameObject* object);
+  void UpdateKind23Stage7(GameObject* object);
+  void UpdateKind26Stage7(GameObject* object);
+  void UpdateItemCarrierKind24(GameObject* carrier);
+  void UpdateItemCarrierKind25(GameObject* carrier);
   // Item carriers, every stage (bosses/item_carriers.cpp).
   void UpdateItemCarrier(GameObject* carrier);
   void UpdateItemCarrierKind30(GameObject* carrier);

@@ -22,11 +22,12 @@ struct MidBossForm {
   bool triggerResetsCount; // the arm trigger clears the forward-shot count
   bool beam;               // the forward shot is an attached beam, every second frame
   int32_t volleyInterval;  // FireIntervalD of the volleys
+  bool blastEveryDyingFrame;  // else the blast comes once, on the second dying frame
   int32_t dyingFrames;     // state 0 in this dying frame
 };
 
-constexpr MidBossForm Stage3Form{2, false, true, false, 16, 2};
-constexpr MidBossForm Stage4Form{4, true, false, true, 12, 3};
+constexpr MidBossForm Stage3Form{2, false, true, false, 16, true, 2};
+constexpr MidBossForm Stage4Form{4, true, false, true, 12, false, 3};
 
 constexpr int32_t MidBossHitPoints = 9000;
 constexpr int32_t ArmDown = 512;
@@ -254,10 +255,9 @@ void UpdateActiveMidBoss(EnemyManager& m, GameObject* e, const MidBossForm& f) {
 
 // The death cancels every enemy bullet while it runs; on its second frame
 // the shock ring, the blast and five explosions around the hull.
-void UpdateMidBossDeath(EnemyManager& m, GameObject* e, const MidBossForm& f) {
+void UpdateDyingEnemyMidBoss(EnemyManager& m, GameObject* e, const MidBossForm& f) {
   BulletCancelTimer = 20;
-  const bool stage3 = !f.beam;
-  if (stage3) {
+  if (f.blastEveryDyingFrame) {
     SpawnExplosion(m.debrisList, e->posX, e->posY, 0, 0, 0, 1, 0);
     SpawnExplosion(m.debrisList, e->posX, e->posY, 20, 0, 3, 0, 8);
   }
@@ -272,7 +272,7 @@ void UpdateMidBossDeath(EnemyManager& m, GameObject* e, const MidBossForm& f) {
     for (const int32_t dy : {-20, 20}) {
       SpawnExplosion(m.debrisList, e->posX - 60 * Px, e->posY + dy * Px, 16, 0, 102, 2, 4);
     }
-    if (!stage3) {
+    if (!f.blastEveryDyingFrame) {
       SpawnExplosion(m.debrisList, e->posX, e->posY, 0, 0, 0, 1, 0);
       SpawnExplosion(m.debrisList, e->posX, e->posY, 20, 0, 3, 0, 8);
     }
@@ -289,7 +289,7 @@ void UpdateMidBoss(EnemyManager& m, GameObject* e, const MidBossForm& f) {
       UpdateActiveMidBoss(m, e, f);
       return;
     case 3:
-      UpdateMidBossDeath(m, e, f);
+      UpdateDyingEnemyMidBoss(m, e, f);
       return;
     default:
       return;

@@ -17,13 +17,6 @@ enum class Due : uint8_t {
   Ground,  // (f < 800 or NearLayerY <= 3), ScrollSpeed == scroll and f % period == phase
 };
 
-// A counter that steps by 2 after each use and wraps at two values: it
-// runs through the even values, then the odd ones.
-struct CounterCycle {
-  int32_t oddFrom;   // this value becomes 1
-  int32_t zeroFrom;  // this value becomes 0
-};
-
 constexpr int NoCounter = -1;
 
 struct SpawnRow {
@@ -90,13 +83,6 @@ bool IsDue(const SpawnRow& row, int32_t f) {
   return false;
 }
 
-int32_t StepCounter(int32_t c, const CounterCycle& cycle) {
-  c += 2;
-  if (c == cycle.oddFrom) return 1;
-  if (c == cycle.zeroFrom) return 0;
-  return c;
-}
-
 void RunScript(StageController& sc) {
   const int32_t f = StageFrame;
   for (const SpawnRow& row : Script) {
@@ -109,7 +95,7 @@ void RunScript(StageController& sc) {
     }
     SpawnScenery(sc.ownList, (row.x + row.xStep * c) * Px, (row.y + row.yStep * c) * Px,
                  picture);
-    if (row.counter != NoCounter) sc.counters[row.counter] = StepCounter(c, row.cycle);
+    if (row.counter != NoCounter) sc.counters[row.counter] = StepCounterCycle(c, row.cycle);
     if (row.lastInFrame) break;
   }
 }

@@ -45,6 +45,13 @@ void StageController::WalkOwnList(SceneryBehaviour behave, SceneryMargin margin)
   }
 }
 
+int32_t StepCounterCycle(int32_t counter, const CounterCycle& cycle) {
+  counter += 2;
+  if (counter == cycle.oddFrom) return 1;
+  if (counter == cycle.zeroFrom) return 0;
+  return counter;
+}
+
 void MoveSceneryWithLayer(SceneryObject* object, int32_t num, int32_t den) {
   object->posX -= ScrollSpeed * num / den;
 }
@@ -55,6 +62,3 @@ void StepSceneryAnimation(SceneryObject* object, int32_t base) {
   object->picture += 1;
   if (object->picture > base + 3) object->picture = base;
 }
-
-// Later stages' scripts.
-void StageController::UpdateStage7() {}

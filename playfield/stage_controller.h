@@ -44,6 +44,15 @@ struct StageController {
   void WalkOwnList(SceneryBehaviour behave, SceneryMargin margin);
 };
 
+// A spawn counter that steps by 2 after each use and wraps at two values: it
+// runs through the even values, then the odd ones (0, 2, 4, 1, 3 with oddFrom
+// 6 and zeroFrom 5).
+struct CounterCycle {
+  int32_t oddFrom;   // this value becomes 1
+  int32_t zeroFrom;  // this value becomes 0
+};
+int32_t StepCounterCycle(int32_t counter, const CounterCycle& cycle);
+
 // Scenery moving k times as fast as the near layer, k = num / den: x -=
 // ScrollSpeed x k (truncating), so it follows the scroll when it reverses.
 void MoveSceneryWithLayer(SceneryObject* object, int32_t num, int32_t den);

@@ -24,6 +24,7 @@ using enemytest::EnemyField;
 
 class EnemyMidBoss : public EnemyField {
  protected:
+  testsupport::KeepGlobals<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t> kept{Stage, Difficulty, TimelineTick, MidBossOver, MidBossActive, MidBossSeen, BulletCancelTimer, InvulnerableTimer, Score};
   EnemyMidBoss() : savedRingCooldown(SoundCooldownFrames[6]) {}
 
   void SetUp() override {

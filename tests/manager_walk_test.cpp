@@ -423,12 +423,12 @@ TEST_F(WalkTest, BossCullMarginsByKindAndStage) {
 TEST_F(WalkTest, BossDispatchCellsStillEmpty) {
   // The cells wired so far; every other big-object behaviour comes with later work.
   const DispatchRow rows[] = {
-      {1, "BBBBBB-"}, {2, "BBBBBB-"}, {3, "BBBBBB-"}, {4, "BBBBBB-"},
-      {5, "BBBBBB-"}, {6, "BB-BBB-"}, {7, "BB-BB--"}, {8, "BB-BB--"},
+      {1, "BBBBBBB"}, {2, "BBBBBBB"}, {3, "BBBBBBB"}, {4, "BBBBBBB"},
+      {5, "BBBBBBB"}, {6, "BB-BBBB"}, {7, "BB-BB--"}, {8, "BB-BB--"},
       {9, "----B--"}, {10, "---BB--"}, {15, "BB---B-"}, {16, "BB---B-"},
       {17, "BB---B-"}, {18, "BB-----"}, {19, "-B-----"}, {20, "-B-----"},
-      {21, "-BBBB--"}, {22, "-BBBB--"}, {23, "-BBBBB-"}, {24, "--BBB--"},
-      {25, "--BB---"}, {26, "---B---"}, {27, "---B---"},
+      {21, "-BBBB--"}, {22, "-BBBB-B"}, {23, "-BBBBBB"}, {24, "--BBB-B"},
+      {25, "--BB--B"}, {26, "---B--B"}, {27, "---B---"},
       {30, "BBBBBBB"}, {31, "BBBBBBB"}, {32, "BBBBBBB"}, {33, "BBBBBBB"},
       {34, "BBBBBBB"}, {35, "BBBBBBB"},
   };

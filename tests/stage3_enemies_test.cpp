@@ -21,6 +21,7 @@ using enemytest::EnemyField;
 
 class Stage3Enemies : public EnemyField {
  protected:
+  testsupport::KeepGlobals<int32_t, int32_t, int32_t, int32_t> kept{Stage, Difficulty, InvulnerableTimer, Score};
   void SetUp() override {
     EnemyField::SetUp();
     Stage = 3;

@@ -23,6 +23,7 @@ using bigtest::BigObjectField;
 
 class LandShip : public BigObjectField {
  protected:
+  testsupport::KeepGlobals<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t> kept{Stage, Difficulty, BossStatus, BossTimer, SceneryState, ScrollSpeed, Score, BossCoreHp, BulletCancelTimer};
   void SetUp() override {
     BigObjectField::SetUp();
     Stage = 3;

@@ -21,6 +21,7 @@ using enemytest::EnemyField;
 
 class Stage4Enemies : public EnemyField {
  protected:
+  testsupport::KeepGlobals<int32_t, int32_t, int32_t, int32_t> kept{Stage, Difficulty, ScrollSpeed, InvulnerableTimer};
   void SetUp() override {
     EnemyField::SetUp();
     Stage = 4;

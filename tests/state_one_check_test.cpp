@@ -64,7 +64,7 @@ const KindsOfStage WaitingForTheirBehaviour[] = {
     {6, {},
         {},
         {}},
-    {7, {1, 2, 3, 4, 5, 6, 22, 23, 24, 25, 26},
+    {7, {},
         {},
         {}},
 };

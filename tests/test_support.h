@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/globals.h"
@@ -105,5 +106,20 @@ void WriteBmp(const std::string& path, int width, int height, const std::vector<
 
 // Where tests leave pictures for people to look at (build/test-artifacts).
 std::string ArtifactPath(const std::string& name);
+
+// Keeps the values some globals have when it is made and puts them back
+// when it goes: a fixture member that restores what its tests change.
+template <class... T>
+class KeepGlobals {
+ public:
+  explicit KeepGlobals(T&... globals) : places_(globals...), values_(globals...) {}
+  ~KeepGlobals() { places_ = values_; }
+  KeepGlobals(const KeepGlobals&) = delete;
+  KeepGlobals& operator=(const KeepGlobals&) = delete;
+
+ private:
+  std::tuple<T&...> places_;
+  std::tuple<T...> values_;
+};
 
 }  // namespace testsupport

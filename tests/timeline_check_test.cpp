@@ -287,6 +287,45 @@ TEST(StageTimelineCheck, StageSevenHoldsItsTwelveRows) {
   }
 }
 
+// Stage 3's landmarks: the mid-boss pair above and below the centre line,
+// the land ship off the right edge at its ground height, tanks from the right
+// and carriers from behind on the ground rows they roll along.
+TEST(StageTimelineCheck, StageThreePlacesItsPairItsGroundUnitsAndItsShip) {
+  const TimelineEntry* rows = StageTimeline[2];
+  int pair = 0, tanks = 0, carriers = 0, ships = 0;
+  for (int i = 0; i < TimelineRowCount && rows[i].code != 0; ++i) {
+    const TimelineEntry& r = rows[i];
+    const std::string at = "row " + std::to_string(i);
+    switch (r.code) {
+      case 115:
+        EXPECT_EQ(r.pixelY, pair == 0 ? -160 : 160) << at;
+        ++pair;
+        break;
+      case 1:
+        EXPECT_EQ(r.pixelX, 500) << at;
+        EXPECT_EQ(r.pixelY, 82) << at;
+        ++ships;
+        break;
+      case 23:
+        EXPECT_EQ(r.pixelX, 380) << at;
+        EXPECT_TRUE(r.pixelY == 172 || r.pixelY == 160) << at;
+        ++tanks;
+        break;
+      case 24:
+        EXPECT_EQ(r.pixelX, -380) << at;
+        EXPECT_TRUE(r.pixelY == 213 || r.pixelY == 203) << at;
+        ++carriers;
+        break;
+      default:
+        break;
+    }
+  }
+  EXPECT_EQ(pair, 2);
+  EXPECT_EQ(ships, 1);
+  EXPECT_GT(tanks, 0);
+  EXPECT_GT(carriers, 0);
+}
+
 TEST(StageTimelineCheck, StageFourPlacesItsLandmarks) {
   const TimelineEntry* rows = StageTimeline[3];
   std::multiset<std::pair<int, int>> silos;  // x, param

@@ -25,11 +25,18 @@ for _ in $(seq 1 15); do
   if not_blank "$shots/e2e_logo.png" 300x300+170+80; then logo_shown=1; break; fi
 done
 [ -n "$logo_shown" ] || fail "the logos show nothing"
-sleep 6
+# The logos fade out to black and the demo fades in: on a loaded machine the
+# game runs behind the clock, so look for the demo for a while.
+sleep 5
 title_logo_reference
-shot "$shots/e2e_opening_demo.png"
-on_title_menu && fail "the title menu came before the opening demo"
-not_blank "$shots/e2e_opening_demo.png" 640x480+0+0 || fail "the opening demo shows nothing"
+demo_shown=""
+for _ in $(seq 1 30); do
+  shot "$shots/e2e_opening_demo.png" || fail "no screenshot of the opening demo"
+  on_title_menu && fail "the title menu came before the opening demo"
+  if not_blank "$shots/e2e_opening_demo.png" 640x480+0+0; then demo_shown=1; break; fi
+  sleep 0.3
+done
+[ -n "$demo_shown" ] || fail "the opening demo shows nothing"
 reach_title_menu z
 
 # CONFIG (the fifth row), KEY CONFIG, down to SHOT, J.
