@@ -167,7 +167,15 @@ int main(int argc, char** argv) {
   Options record;
   record.difficulty = goal.difficulty;
   if (goal.stages < 7) record.onStage = [&goal](const StageResult& s) { return s.stage < goal.stages; };
+  // What the game found costs the robot, for its note: hits (each takes a
+  // shield point, or a life once the shield is gone) and lives lost.
+  int32_t lastLives = -1, livesLost = 0;
+  record.onFrame = [&](int64_t) {
+    if (lastLives >= 0 && Player.hitPoints < lastLives) livesLost += lastLives - Player.hitPoints;
+    lastLives = Player.hitPoints;
+  };
   RecordGame(record, goal.weapons, goal.rotation, ScriptedInput(bot::InputRuns(found.input)));
+  std::fprintf(stderr, "bot: the game found takes %d hits and loses %d lives\n", HitCount, livesLost);
   if (!SaveReplayFile(replayPath) || !LoadReplayFile(replayPath)) {
     ShutDownGame();
     return Fail("cannot save " + file);
