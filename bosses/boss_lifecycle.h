@@ -7,8 +7,11 @@
 
 #include <cstdint>
 
+#include "core/angles.h"
+#include "core/globals.h"
 #include "core/managers.h"
 #include "core/records.h"
+#include "core/spawn.h"
 
 constexpr int BossPartSlotCount = 20;
 
@@ -75,6 +78,20 @@ inline int32_t StepBossCounter(int32_t counter) { return (counter + 1) % 65535; 
 
 inline int32_t ClampBossValue(int32_t v, int32_t lo, int32_t hi) {
   return v < lo ? lo : (v > hi ? hi : v);
+}
+
+// HARD and INSANE take the harder branch of a pattern.
+inline bool HardBranch() { return Difficulty >= 2; }
+
+// A part whose body was never set or has been freed has nothing to follow.
+inline bool HasBody(const GameObject* part) {
+  return part->parent != nullptr && part->parent != &RemovedParent;
+}
+
+// A boss's bullet, its angle wrapped onto the circle first.
+inline void FireBossBullet(BossManager& m, int32_t x, int32_t y, int32_t speed, int32_t angle,
+                           int32_t kind, int32_t delayCode, int32_t aimed) {
+  SpawnBullet(m.player, m.enemyBulletList, x, y, speed, WrapAngle(angle), kind, delayCode, aimed);
 }
 
 // --- the body --------------------------------------------------------------------

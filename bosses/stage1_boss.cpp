@@ -50,12 +50,10 @@ constexpr BossPartConstants Pods = {14000,
 constexpr int32_t UpperMuzzleX = 13, UpperMuzzleY = -57;
 constexpr int32_t LowerMuzzleX = 13, LowerMuzzleY = 26;
 
-inline bool HardBranch() { return Difficulty >= 2; }
-
 // A bullet from (x, y) at an angle computed from aim words.
 void Fire(BossManager& m, int32_t x, int32_t y, int32_t speed, int32_t angle, int32_t kind,
           int32_t aimed) {
-  SpawnBullet(m.player, m.enemyBulletList, x, y, speed, WrapAngle(angle), kind, 0, aimed);
+  FireBossBullet(m, x, y, speed, angle, kind, 0, aimed);
 }
 
 }  // namespace

@@ -18,11 +18,9 @@ constexpr int32_t UpperPodSlot = 0;
 constexpr int32_t LowerPodSlot = 1;
 constexpr int32_t GiveUpAge = 2400;
 
-inline bool HardBranch() { return Difficulty >= 2; }
-
 void Fire(BossManager& m, int32_t x, int32_t y, int32_t speed, int32_t angle, int32_t kind,
           int32_t aimed) {
-  SpawnBullet(m.player, m.enemyBulletList, x, y, speed, WrapAngle(angle), kind, 0, aimed);
+  FireBossBullet(m, x, y, speed, angle, kind, 0, aimed);
 }
 
 // The mid-boss's own pod count for its fan: unlike a boss's part count it

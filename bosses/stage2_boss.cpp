@@ -48,11 +48,9 @@ constexpr BossPartConstants Gun = {24000, {Circle48}, 98, 0, 1, 9, {}};
 int32_t AttackPhase(const GameObject* body) { return body->work5; }
 int32_t Transformation(const GameObject* body) { return body->work6; }
 
-inline bool HardBranch() { return Difficulty >= 2; }
-
 void Fire(BossManager& m, int32_t x, int32_t y, int32_t speed, int32_t angle, int32_t kind,
           int32_t aimed) {
-  SpawnBullet(m.player, m.enemyBulletList, x, y, speed, WrapAngle(angle), kind, 0, aimed);
+  FireBossBullet(m, x, y, speed, angle, kind, 0, aimed);
 }
 
 // A shot held 22 px left of and below the core, moving with it.

@@ -41,10 +41,8 @@ constexpr BossPartConstants Craft = {600, {{14, 14, 0, 0}}, 98, 0, 1, 30, {{20, 
 constexpr BossPartConstants FireShot = {600, {{14, 14, 0, 0}}, 98, 0, 1, 280, {}};
 constexpr BossPartConstants GroundFire = {600, {{14, 14, 0, 0}}, 98, 0, 1, 0, {}};
 
-inline bool HardBranch() { return Difficulty >= 2; }
-
 void Fire(BossManager& m, int32_t x, int32_t y, int32_t speed, int32_t angle, int32_t kind) {
-  SpawnBullet(m.player, m.enemyBulletList, x, y, speed, WrapAngle(angle), kind, 0, 1);
+  FireBossBullet(m, x, y, speed, angle, kind, 0, 1);
 }
 
 // n bullets spaced `spacing` apart, centred on the angle.

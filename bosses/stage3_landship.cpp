@@ -42,15 +42,13 @@ constexpr BossPartConstants TripleGun = {
     {{4, 0, 512, -18, 0}, {4, 0, 512, 0, 0}, {4, 0, 512, 18, 0}}};
 constexpr BossPartConstants SweepingGun = {24000, {Circle48}, 98, 0, 1, 9, {}};
 
-inline bool HardBranch() { return Difficulty >= 2; }
-
 // A part may outlive nothing here, but a removed body is never written.
 inline bool BodyPresent(const GameObject* part) {
   return part->parent != nullptr && part->parent != &RemovedParent;
 }
 
 void Fire(BossManager& m, int32_t x, int32_t y, int32_t speed, int32_t angle, int32_t kind) {
-  SpawnBullet(m.player, m.enemyBulletList, x, y, speed, WrapAngle(angle), kind, 0, 1);
+  FireBossBullet(m, x, y, speed, angle, kind, 0, 1);
 }
 
 // --- the main cannon's attack ------------------------------------------------------------

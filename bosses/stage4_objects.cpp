@@ -16,8 +16,6 @@
 
 namespace {
 
-inline bool HardBranch() { return Difficulty >= 2; }
-
 // What every stage-4 object starts with; each kind then sets its own.
 void StartObject(GameObject* o, int32_t hitPoints, int32_t scalePercent, int32_t scoreValue,
                  int32_t speed) {

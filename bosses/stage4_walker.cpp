@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr auto& Fire = FireBossBullet;
+
 // The boss phase in the body's work6; it only rises.
 enum BossPhase : int32_t { Entry = 0, Follow = 1, Second = 2, Last = 3 };
 // A gun's own phase in its work6.
@@ -70,21 +72,10 @@ constexpr GunForm FrontShoulderGun = {
     -2048, 64, 128, In(Follow) | In(Last), true, true, false};
 // clang-format on
 
-inline bool HardBranch() { return Difficulty >= 2; }
-
-inline bool HasBody(const GameObject* part) {
-  return part->parent != nullptr && part->parent != &RemovedParent;
-}
-
 // The arm gun's slide offset (1/1024 px) lives in its second sub-sprite,
 // which has no picture.
 int32_t& SlideX(GameObject* g) { return g->subSpriteOffsetX[1]; }
 int32_t& SlideY(GameObject* g) { return g->subSpriteOffsetY[1]; }
-
-void Fire(BossManager& m, int32_t x, int32_t y, int32_t speed, int32_t angle, int32_t kind,
-          int32_t delayCode, int32_t aimed) {
-  SpawnBullet(m.player, m.enemyBulletList, x, y, speed, WrapAngle(angle), kind, delayCode, aimed);
-}
 
 void StartGun(GameObject* g, const GunForm& f) {
   InitBossPart(g, f.part);

@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr auto& Fire = FireBossBullet;
+
 constexpr int32_t CoreSlot = 0;
 constexpr int32_t MainGunSlot = 1;
 constexpr int32_t FirstHatchSlot = 2, LastHatchSlot = 7;
@@ -71,13 +73,6 @@ constexpr BossPartDeathStyle MainGunEasyDeath = {0, MainGunEasyBlasts, 3};
 constexpr BossPartDeathStyle MainGunHardDeath = {0, MainGunHardBlasts, 3};
 constexpr BossPartDeathStyle HatchDeath = {1, Corners32, 4};
 constexpr BossPartDeathStyle LaserDeath = {0, LaserBlasts, 2};
-
-inline bool HardBranch() { return Difficulty >= 2; }
-
-void Fire(BossManager& m, int32_t x, int32_t y, int32_t speed, int32_t angle, int32_t kind,
-          int32_t delayCode, int32_t aimed) {
-  SpawnBullet(m.player, m.enemyBulletList, x, y, speed, WrapAngle(angle), kind, delayCode, aimed);
-}
 
 int32_t LiveSlots(const GameObject* body, int32_t first, int32_t last) {
   int32_t n = 0;

@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr auto& Fire = FireBossBullet;
+
 constexpr int32_t CoreSlot = 0;
 constexpr int32_t ArmSlot = 2;
 
@@ -48,17 +50,6 @@ enum Phase : int32_t {
   LastStand = 4,  // and the core is low: straight at the player, mine fans only
 };
 constexpr int32_t CycleLength = 1880;
-
-inline bool HardBranch() { return Difficulty >= 2; }
-
-inline bool HasBody(const GameObject* part) {
-  return part->parent != nullptr && part->parent != &RemovedParent;
-}
-
-void Fire(BossManager& m, int32_t x, int32_t y, int32_t speed, int32_t angle, int32_t kind,
-          int32_t delayCode, int32_t aimed) {
-  SpawnBullet(m.player, m.enemyBulletList, x, y, speed, WrapAngle(angle), kind, delayCode, aimed);
-}
 
 int32_t PhaseAt(int32_t h, bool armGone, bool coreLow) {
   if (h >= 181 && h <= 779) return Streams;

@@ -33,10 +33,8 @@ constexpr int32_t TwinHitPoints = 10000;
 constexpr int32_t TwinGiveUpAge = 2400;
 constexpr int32_t TwinCancelFrames = 4;
 
-inline bool HardBranch() { return Difficulty >= 2; }
-
 void Fire(BossManager& m, int32_t x, int32_t y, int32_t speed, int32_t angle, int32_t kind) {
-  SpawnBullet(m.player, m.enemyBulletList, x, y, speed, WrapAngle(angle), kind, 0, 0);
+  FireBossBullet(m, x, y, speed, angle, kind, 0, 0);
 }
 
 void SetBox(GameObject* r, int k, int32_t halfW, int32_t halfH, int32_t x, int32_t y) {

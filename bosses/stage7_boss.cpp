@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr auto& Fire = FireBossBullet;
+
 constexpr int32_t CoreSlot = 0;
 constexpr int32_t BigGunSlot = 4;
 
@@ -63,17 +65,6 @@ constexpr int32_t CoreGunX = -52, CoreGunY = 45;
 
 constexpr int32_t CycleLength = 1200;
 constexpr int32_t BeamLength = 280;
-
-inline bool HardBranch() { return Difficulty >= 2; }
-
-inline bool HasBody(const GameObject* part) {
-  return part->parent != nullptr && part->parent != &RemovedParent;
-}
-
-void Fire(BossManager& m, int32_t x, int32_t y, int32_t speed, int32_t angle, int32_t kind,
-          int32_t delayCode, int32_t aimed) {
-  SpawnBullet(m.player, m.enemyBulletList, x, y, speed, WrapAngle(angle), kind, delayCode, aimed);
-}
 
 // A part's aim: toward the player, kept between 384 and 640 (ahead, never behind).
 int32_t AimWithinFront(int32_t direction) { return std::max(std::min(direction, 640), 384); }

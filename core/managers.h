@@ -411,6 +411,23 @@ struct CutsceneManager {
 
   void Init(CutsceneActorList* actorList);
   void Update();
+
+  // Behaviours (frontend/cutscene_actors.cpp).
+  void UpdateKind1(CutsceneActor* actor);   // static picture
+  void UpdateKind2(CutsceneActor* actor);   // rising craft
+  void UpdateKind3(CutsceneActor* actor);   // smoke
+  void UpdateKind4(CutsceneActor* actor);   // spark
+  void UpdateKind5(CutsceneActor* actor);   // left walker
+  void UpdateKind6(CutsceneActor* actor);   // flyer
+  void UpdateKind7(CutsceneActor* actor);   // trail
+  void UpdateKind8(CutsceneActor* actor);   // formation leader
+  void UpdateKind9(CutsceneActor* actor);   // wingman
+  void UpdateKind10(CutsceneActor* actor);  // shrinking escort
+  void UpdateKind11(CutsceneActor* actor);  // slow drifter
+  void UpdateKind12(CutsceneActor* actor);  // diving craft, turning one way
+  void UpdateKind13(CutsceneActor* actor);  // diving craft, turning the other
+  void UpdateKind14(CutsceneActor* actor);  // small wingman
+  void UpdatePanel(CutsceneActor* actor);   // kinds 15 to 20: the ending's panels and captions
 };
 
 extern BossManager MainBossManager;

@@ -878,8 +878,6 @@ void FrontEnd(Builder& b) {
   b.Sheet("data/tetlebg.bmp", 640, 480, Art::Backdrop640, 0x101838, nullptr);
   b.Sheet("data/tetlebg2.bmp", 640, 480, Art::Backdrop640, 0x283870, "");
   b.Sheet("data/select.bmp", 640, 480, Art::Backdrop640, 0x202838, "WEAPON SELECT");
-  b.Sheet("data/demosky2.bmp", 640, 480, Art::Sky, 0x5890D0, nullptr);
-  b.Sheet("data/demospace.bmp", 640, 240, Art::Sky, 0x080818, nullptr);
 
   b.Use("data/demo_bg.bmp", -1);
   b.Front(0, 0, 640, 120, Art::FarTile, 0x406080, nullptr);
@@ -959,63 +957,75 @@ void FrontEnd(Builder& b) {
   b.Front(1, 1, 215, 23, Art::Heading, 0xF0C040, "NEW EMBLEM!");
   b.Front(1, 25, 215, 23, Art::Heading, 0xF0C040, "NEW EMBLEMS!");
   b.Front(109, 149, 141, 47, Art::EmblemPlate, 0x202838, nullptr);
+}
 
+// The cut scenes' pictures: the intermission's skies and actors (cut by
+// frontend/intermission.cpp), the ending's tile, frames, pictures and texts
+// (frontend/ending.cpp).
+void CutScenes(Builder& b) {
+  b.Sheet("data/demosky2.bmp", 640, 480, Art::FlightSky, 0x3C6CC0, nullptr);
+  b.Sheet("data/demospace.bmp", 640, 240, Art::Space, 0x05060F, nullptr);
   b.Use("data/demosky1.bmp", -1);
-  b.Front(0, 0, 640, 351, Art::Sky, 0x70A8E0, nullptr);
-  b.Front(0, 351, 640, 165, Art::NearTile, 0x506048, nullptr);
+  b.Front(0, 0, 640, 351, Art::LaunchSky, 0x4C84D0, nullptr);
+  b.Front(0, 351, 640, 165, Art::LaunchGround, 0x8A8C90, nullptr);
   b.Use("data/stage7data.bmp", -1);
-  b.Front(0, 320, 272, 128, Art::Mech, 0x804050, nullptr);
+  b.Front(0, 320, 272, 128, Art::EnemyBase, 0x802030, nullptr);
 
   b.Use("data/demochr.bmp", -1);
-  b.Front(385, 1, 74, 69, Art::Mech, kBossSteel, nullptr);
-  const int k2[5][2] = {{351, 1}, {283, 91}, {317, 91}, {351, 91}, {317, 91}};
-  for (int i = 0; i < 5; ++i) b.Front(k2[i][0], k2[i][1], 33, 89, Art::PlayerMissile, 0xE0E0F0, nullptr, i);
+  b.Front(385, 1, 74, 69, Art::LaunchPad, 0x707880, nullptr);
+  // The craft: frame 4 is frame 2's rectangle again.
+  const int craft[4][2] = {{351, 1}, {283, 91}, {317, 91}, {351, 91}};
+  for (int i = 0; i < 4; ++i) b.Front(craft[i][0], craft[i][1], 33, 89, Art::LaunchCraft, 0xE8ECF4, nullptr, i);
   for (int i = 0; i < 6; ++i) {
-    b.Front(1 + 64 * i, 370, 63, 63, Art::Smoke, kSmokeGrey, nullptr, i);
-    b.Front(1 + 64 * i, 434, 63, 63, Art::Smoke, 0xC0C0C0, nullptr, i + 6);
+    b.Front(1 + 64 * i, 370, 63, 63, Art::ScenePuff, 0xD8D8DC, nullptr, i);
+    b.Front(1 + 64 * i, 434, 63, 63, Art::ScenePuff, 0xD8D8DC, nullptr, i + 6);
   }
   for (int i = 0; i < 2; ++i)
-    for (int r = 0; r < 3; ++r) b.Front(1 + 139 * i, 1 + 123 * r, 138, 122, Art::Explosion, kFire, nullptr, r * 2 + i);
+    for (int r = 0; r < 3; ++r)
+      b.Front(1 + 139 * i, 1 + 123 * r, 138, 122, Art::ExhaustBurst, 0xFF9020, nullptr, r * 2 + i);
   for (int i = 0; i < 4; ++i) {
-    b.Front(371 + 30 * i, 305, 29, 25, Art::Spark, 0xFFE080, nullptr, i);
-    b.Front(371 + 30 * i, 331, 29, 25, Art::Spark, 0xFFC060, nullptr, i + 4);
+    b.Front(371 + 30 * i, 305, 29, 25, Art::Crewman, 0x3060B0, nullptr, i);
+    b.Front(371 + 30 * i, 331, 29, 25, Art::Crewman, 0x3060B0, nullptr, i + 4);
   }
-  for (int i = 0; i < 3; ++i) b.Front(385, 71 + 78 * i, 105, 77, Art::Soldier, kPlayerBlue, nullptr, i);
-  for (int i = 0; i < 5; ++i) b.Front(491, 1 + 57 * i, 122, 56, Art::Craft, 0x6080C0, nullptr, i);
+  for (int i = 0; i < 3; ++i) b.Front(385, 71 + 78 * i, 105, 77, Art::Flyer, kPlayerBlue, nullptr, i);
+  for (int i = 0; i < 5; ++i) b.Front(491, 1 + 57 * i, 122, 56, Art::DivingCraft, kPlayerBlue, nullptr, i);
 
   b.Use("data/demochr2.bmp", -1);
-  for (int i = 0; i < 3; ++i) b.Front(1 + 130 * i, 1, 129, 56, Art::Craft, kPlayerBlue, nullptr, i);
+  for (int i = 0; i < 3; ++i) b.Front(1 + 130 * i, 1, 129, 56, Art::FleetLeader, kPlayerBlue, nullptr, i);
   for (int r = 0; r < 3; ++r)
-    for (int i = 0; i < 4; ++i) b.Front(1 + 60 * i, 115 + 65 * r, 59, 64, Art::Craft, 0x5070B0, nullptr, i);
-  for (int i = 0; i < 4; ++i) b.Front(1 + 65 * i, 58, 64, 56, Art::Craft, 0x7090D0, nullptr, i);
+    for (int i = 0; i < 4; ++i) b.Front(1 + 60 * i, 115 + 65 * r, 59, 64, Art::FleetWingman, kPlayerBlue, nullptr, 4 * r + i);
+  for (int i = 0; i < 4; ++i) b.Front(1 + 65 * i, 58, 64, 56, Art::FleetEscort, kPlayerBlue, nullptr, i);
   for (int r = 0; r < 2; ++r)
-    for (int i = 0; i < 4; ++i) b.Front(241 + 45 * i, 115 + 49 * r, 44, 48, Art::Craft, 0x90A0E0, nullptr, i);
+    for (int i = 0; i < 4; ++i)
+      b.Front(241 + 45 * i, 115 + 49 * r, 44, 48, Art::FleetWingman, kPlayerBlue, nullptr, 4 * r + i);
 
   b.Use("data/endchr.bmp", -1);
-  b.Front(0, 0, 160, 240, Art::Sky, 0x101830, nullptr);
-  b.Front(161, 0, 187, 167, Art::Panel, 0x304060, "");
-  b.Front(161, 168, 277, 167, Art::Panel, 0x304060, "");
-  b.Front(439, 0, 307, 295, Art::Panel, 0x304060, "");
-  b.Front(1, 336, 516, 390, Art::Panel, 0x304060, "");
-  b.Front(518, 336, 286, 51, Art::Panel, 0x304060, "");
-  b.Front(518, 388, 170, 30, Art::Panel, 0x304060, "");
+  b.Front(0, 0, 160, 240, Art::EndingTile, 0x0C1226, nullptr);
+  b.Front(161, 0, 187, 167, Art::EndingFrame, 0x8C9CC0, nullptr, 15);
+  b.Front(161, 168, 277, 167, Art::EndingFrame, 0x8C9CC0, nullptr, 16);
+  b.Front(439, 0, 307, 295, Art::EndingFrame, 0x8C9CC0, nullptr, 17);
+  b.Front(1, 336, 516, 390, Art::EndingFrame, 0x8C9CC0, nullptr, 18);
+  b.Front(518, 336, 286, 51, Art::EndingFrame, 0x8C9CC0, nullptr, 19);
+  b.Front(518, 388, 170, 30, Art::EndingFrame, 0x8C9CC0, nullptr, 20);
+  // The journey, scene by scene: each picture's caption, then the closing lines.
   static const char* const kCaption[18] = {
-      "THE WAR IS OVER", "THE PILOT",     "COMES HOME",     "THE CITY",      "IS REBUILT",
-      "THE SEA",         "IS CALM",       "THE MOON",       "IS SILENT",     "KORVEN",
-      "IS GONE",         "THE CREW",      "REMEMBERS",      "PEACE",         "FOR NOW",
-      "THANK YOU",       "FOR PLAYING",   "KORVEN"};
-  for (int p = 1; p <= 15; ++p) b.Front(748, 1 + 20 * (p - 1), 117, 19, Art::Label, 0x203040, kCaption[p - 1]);
-  for (int p = 16; p <= 18; ++p) b.Front(519, 488 + 46 * (p - 16), 279, 45, Art::Label, 0x203040, kCaption[p - 1]);
-  b.Front(521, 422, 120, 54, Art::Label, 0x402020, "THE END");
+      "LAUNCH",   "PLAINS",   "WILDFIRE", "LAND SHIP", "THE SHORE",        "FORTRESS",
+      "LIFT-OFF", "THE FLEET", "CORRIDOR", "LAST FOE", "VICTORY",          "HOMEWARD",
+      "THE CREW", "DAWN",     "THE PILOT", "MISSION COMPLETE", "THANK YOU FOR PLAYING", "KORVEN"};
+  for (int p = 1; p <= 15; ++p) b.Cut(T::None, 0, 748, 1 + 20 * (p - 1), 117, 19, Art::EndingCaption, 0xF4F4FF, p, kCaption[p - 1], 0);
+  for (int p = 16; p <= 18; ++p) b.Cut(T::None, 0, 519, 488 + 46 * (p - 16), 279, 45, Art::EndingCaption, 0xF0C040, p, kCaption[p - 1], 1);
+  b.Front(521, 422, 120, 54, Art::EndingClosing, 0xF0C040, "THE\nEND");
+  // The pictures by scene: endc_1 holds the small ones, endc_2 the square, endc_3 the large.
   b.Use("data/endc_1.bmp", -1);
-  const int e1[7][4] = {{1, 1, 150, 128},   {1, 130, 240, 128}, {242, 130, 240, 128}, {1, 259, 240, 128},
-                        {242, 259, 240, 128}, {1, 388, 240, 128}, {152, 1, 150, 128}};
-  for (int i = 0; i < 7; ++i) b.Front(e1[i][0], e1[i][1], e1[i][2], e1[i][3], Art::Sky, kStageSky[1 + i % 7], nullptr, i);
+  const int e1[7][5] = {{1, 1, 1, 150, 128},   {3, 1, 130, 240, 128},   {5, 242, 130, 240, 128}, {6, 1, 259, 240, 128},
+                        {7, 242, 259, 240, 128}, {9, 1, 388, 240, 128}, {11, 152, 1, 150, 128}};
+  for (const auto& e : e1) b.Front(e[1], e[2], e[3], e[4], Art::EndingImage, 0x202848, nullptr, e[0]);
   b.Use("data/endc_2.bmp", -1);
-  for (int i = 0; i < 6; ++i) b.Front(1 + 271 * (i % 3), 1 + 257 * (i / 3), 270, 256, Art::Sky, kStageSky[1 + (i + 2) % 7], nullptr, i);
+  const int e2[6][3] = {{2, 1, 1}, {4, 272, 1}, {8, 543, 1}, {12, 1, 258}, {13, 272, 258}, {15, 543, 258}};
+  for (const auto& e : e2) b.Front(e[1], e[2], 270, 256, Art::EndingImage, 0x202848, nullptr, e[0]);
   b.Use("data/endc_3.bmp", -1);
-  b.Front(1, 1, 479, 352, Art::Sky, 0x202848, nullptr, 0);
-  b.Front(1, 354, 479, 352, Art::Sky, 0x482020, nullptr, 1);
+  b.Front(1, 1, 479, 352, Art::EndingImage, 0x202848, nullptr, 10);
+  b.Front(1, 354, 479, 352, Art::EndingImage, 0x202848, nullptr, 14);
 }
 
 Builder Build() {
@@ -1036,6 +1046,7 @@ Builder Build() {
   Stage7(b);
   SharedStageCuts(b);
   FrontEnd(b);
+  CutScenes(b);
   b.Finish();
   return b;
 }

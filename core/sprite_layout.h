@@ -69,6 +69,27 @@ enum class Art : uint8_t {
   DemoSignal,     // variant: frame, param: 0 stop, 1 go
   DemoLamp,
   DemoCrew,       // variant: 0..3 standing figures, 10..14 walking frames
+  // The cut scenes' own pictures (drawn by tools/cutscene_art.cpp).
+  LaunchSky,      // the launch site's sky and far hills
+  LaunchGround,   // the apron in front of the pad, open above its edge
+  FlightSky,      // the sky above the clouds
+  Space,          // stars; tiles vertically
+  LaunchPad,      // the gantry the craft stands in
+  LaunchCraft,    // variant: frame (0 on the pad, 1..4 its flame)
+  ScenePuff,      // smoke and vapour; variant: frame 0..11, thinning out
+  ExhaustBurst,   // variant: frame 0..5, from flame to smoke
+  Crewman,        // variant: frame 0..3 walking, 4 stopping, 5..7 waving
+  Flyer,          // a craft climbing to the upper right; variant: frame
+  FleetLeader,    // seen from the side, facing right; variant: 0 flagship, 1, 2
+  FleetWingman,   // seen from behind; variant: frame (row x 4 + engine)
+  FleetEscort,    // seen from the side, facing right; variant: frame
+  EnemyBase,      // the enemy's base, facing left
+  DivingCraft,    // seen from behind; variant: frame 0..3 engines, 4 afterburner
+  EndingTile,     // the ending's background tile
+  EndingFrame,    // variant: the actor kind 15..20 the frame or plate is for
+  EndingImage,    // variant: the scene 1..15 it shows
+  EndingCaption,  // the label's text; param: 1 a closing panel's line
+  EndingClosing,  // the closing picture
 };
 
 struct SheetInfo {

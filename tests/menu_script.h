@@ -2,12 +2,15 @@
 // reference drawings to compare their frames with.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/DxLib.h"
 #include "platform/PlatformTest.h"
+#include "tests/test_support.h"
 
 namespace menutest {
 
@@ -89,6 +92,33 @@ class KeyScript {
 inline void Uninstall() {
   platform_test::SetFrameHook(nullptr);
   platform_test::ReleaseAll();
+}
+
+// Runs a screen with only the frames named drawn (numbered by the frames it
+// has presented, 1 for the first), keeping their pixels and saving those
+// given an artifact name; `keys` runs after each frame with its number and
+// may set keys. `presented` receives the frames the screen presented.
+inline std::map<int, std::vector<uint32_t>> KeepFrames(const std::function<void()>& screen,
+                                                       const std::map<int, std::string>& keep,
+                                                       const std::function<void(int)>& keys, int& presented) {
+  std::map<int, std::vector<uint32_t>> kept;
+  const int base = platform_test::PresentedFrames();
+  auto wanted = [&](int n) { return keep.count(n) > 0; };
+  platform_test::SetRasterize(wanted(1));
+  platform_test::SetFrameHook([&](int frame) {
+    const int n = frame - base;
+    if (wanted(n)) {
+      kept[n] = platform_test::LastFramePixels();
+      if (!keep.at(n).empty()) platform_test::SaveLastFramePng(testsupport::ArtifactPath(keep.at(n)));
+    }
+    platform_test::SetRasterize(wanted(n + 1));
+    if (keys) keys(n);
+  });
+  screen();
+  presented = platform_test::PresentedFrames() - base;
+  Uninstall();
+  platform_test::SetRasterize(true);
+  return kept;
 }
 
 // What the given drawing calls alone give on a cleared screen (call from a

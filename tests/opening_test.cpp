@@ -34,30 +34,11 @@ class Opening : public ::testing::Test {
     ShutDown();
     flow.Restore();
   }
-  // Runs the screen with a hook that keeps the frames named (by the number
-  // of frames it has presented, with the artifact to save them as, or none)
-  // and may set keys; the other frames are not drawn.
+  // The screen run with only the frames named drawn and kept (menu_script.h).
   std::map<int, std::vector<uint32_t>> Frames(const std::function<void()>& screen,
                                               const std::map<int, std::string>& keep,
                                               const std::function<void(int)>& keys = nullptr) {
-    std::map<int, std::vector<uint32_t>> kept;
-    const int base = platform_test::PresentedFrames();
-    auto wanted = [&](int n) { return keep.count(n) > 0; };
-    platform_test::SetRasterize(wanted(1));
-    platform_test::SetFrameHook([&](int presented) {
-      const int n = presented - base;
-      if (wanted(n)) {
-        kept[n] = platform_test::LastFramePixels();
-        if (!keep.at(n).empty()) platform_test::SaveLastFramePng(testsupport::ArtifactPath(keep.at(n)));
-      }
-      platform_test::SetRasterize(wanted(n + 1));
-      if (keys) keys(n);
-    });
-    screen();
-    presented = platform_test::PresentedFrames() - base;
-    Uninstall();
-    platform_test::SetRasterize(true);
-    return kept;
+    return KeepFrames(screen, keep, keys, presented);
   }
   int presented = 0;
 

@@ -19,9 +19,11 @@
 #include "core/sound.h"
 #include "core/startup.h"
 #include "core/state_hash.h"
+#include "frontend/cutscenes.h"
 #include "platform/DxLib.h"
 #include "platform/PlatformTest.h"
 #include "playfield/timeline.h"
+#include "tests/cutscene_support.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -426,13 +428,28 @@ TEST_P(FinalFight, BeatenOnTimeTheGameEndsAsAClear) {
     EmptyPlayLists(true);
     return;
   }
-  // The end of a clear in normal play: the ending, then " THE END " with
-  // the replay prompt (left with SHOT on "do not save"), the clear records
-  // and the new emblems.
+  // The end of a clear in normal play: the ending, played whole with SHOT
+  // still held from the fight, then " THE END " with the replay prompt (left
+  // with SHOT on "do not save"), the clear records and the new emblems.
   const int start = platform_test::PresentedFrames();
+  int endingFirst = -1, endingLast = -1;  // frame numbers as the frame hook counts them
+  int endingFrames = 0;
+  cutscenetest::SceneWatch watch([&](CutsceneId id, int t, const CutsceneActorList*, const CutsceneActorList*) {
+    ASSERT_EQ(id, CutsceneId::Ending) << "no intermission after stage 7";
+    const int frame = platform_test::PresentedFrames() + 1;  // this one, about to be presented
+    if (t == 0) {
+      endingFirst = frame;
+      platform_test::SetRasterize(false);  // its pictures are the ending's own tests' business
+    }
+    endingLast = frame;
+    ++endingFrames;
+  });
   std::vector<uint32_t> theEnd;
+  platform_test::SetKey(KeyBindings[KeyShot], true);
   platform_test::SetFrameHook([&](int frame) {
-    const int n = frame - start;
+    if (endingLast < 0 || frame <= endingLast) return;  // in the ending, SHOT stays held
+    const int n = frame - endingLast;
+    platform_test::SetRasterize(true);
     if (n == 100) {
       theEnd = platform_test::LastFramePixels();
       EXPECT_TRUE(platform_test::SaveLastFramePng(testsupport::ArtifactPath("stage7_clear.png")));
@@ -441,6 +458,9 @@ TEST_P(FinalFight, BeatenOnTimeTheGameEndsAsAClear) {
   });
   EndGame();
   platform_test::SetFrameHook(nullptr);
+  EXPECT_EQ(endingFirst, start + 1) << "the ending is the first thing after the clear";
+  EXPECT_EQ(endingFrames, 5101) << "played whole: SHOT held from the fight does not skip it";
+  EXPECT_EQ(endingLast - endingFirst, 5100);
   EXPECT_EQ(ClearRecords[1].clear, 1);
   EXPECT_EQ(HighScores[1], Score);
   ASSERT_EQ(theEnd.size(), 640u * 480u);

@@ -1,15 +1,18 @@
 // A whole game headless and undrawn, stages 1 to 7 through the game's own
 // loops in normal play: a robot that fires in bursts, lets its charge go and
-// sweeps its height, kept from harm, flies every stage to its end and beats
-// the final boss, so the game ends as a clear. Its replay, played back with
-// the same protection, plays the same game stage by stage.
+// sweeps its height, kept from harm, flies every stage to its end, sits
+// through the intermission before stage 5 and beats the final boss, so the
+// game ends as a clear. Its replay, played back with the same protection,
+// plays the same game stage by stage.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "core/globals.h"
+#include "frontend/cutscenes.h"
 #include "platform/PlatformTest.h"
+#include "tests/cutscene_support.h"
 #include "tests/test_support.h"
 #include "tools/replay/replay_check.h"
 
@@ -52,8 +55,17 @@ class WholeGame : public ::testing::Test {
 
 TEST_F(WholeGame, StagesOneToSevenEndAsAClearAndItsReplayPlaysTheSameGame) {
   const replaycheck::Options options = Protected();
+  // The cut scenes each run meets, by the stage that follows them, and their frames.
+  std::vector<int32_t> scenes;
+  int sceneFrames = 0;
+  cutscenetest::SceneWatch watch([&](CutsceneId id, int t, const CutsceneActorList*, const CutsceneActorList*) {
+    if (t == 0) scenes.push_back(id == CutsceneId::Intermission ? Stage : -Stage);
+    ++sceneFrames;
+  });
   const replaycheck::GameRun recorded =
       replaycheck::RecordGame(options, 120, 0, replaycheck::InputScript(Pilot));
+  EXPECT_EQ(scenes, std::vector<int32_t>{5}) << "the intermission once, before stage 5";
+  EXPECT_EQ(sceneFrames, 3201) << "played whole";
   std::vector<int32_t> stages;
   for (const replaycheck::StageResult& s : recorded.stages) stages.push_back(s.stage);
   EXPECT_EQ(stages, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7}));
@@ -61,7 +73,11 @@ TEST_F(WholeGame, StagesOneToSevenEndAsAClearAndItsReplayPlaysTheSameGame) {
   EXPECT_FALSE(recorded.frameLimit);
   EXPECT_GT(recorded.score, 0);
 
+  scenes.clear();
+  sceneFrames = 0;
   const replaycheck::GameRun played = replaycheck::PlayReplay(options);
+  EXPECT_EQ(scenes, std::vector<int32_t>{5}) << "a playback shows the intermission too";
+  EXPECT_EQ(sceneFrames, 3201);
   ASSERT_EQ(played.stages.size(), recorded.stages.size());
   // (A playback skips each tally by itself, so only the frame counts may differ.)
   for (size_t i = 0; i < recorded.stages.size(); ++i) {

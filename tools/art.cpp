@@ -8,6 +8,8 @@
 #include <cmath>
 #include <string>
 
+#include "tools/cutscene_art.h"
+
 namespace datagen {
 namespace {
 
@@ -93,6 +95,7 @@ void Tile(Canvas& cv, int w, int h, uint32_t c, int variant, int param, bool far
 
 void DrawArt(Canvas& cv, const ArtJob& s) {
   if (DrawScreenArt(cv, s)) return;
+  if (DrawCutsceneArt(cv, s)) return;
   const int w = s.w, h = s.h;
   const double cx = w / 2.0, cy = h / 2.0;
   const uint32_t c = s.colour;
