@@ -33,6 +33,8 @@ inline void ObserveWalk(const EntityList* list) {
   if (ListWalkObserver) ListWalkObserver(list);
 }
 
+}  // namespace
+
 void ResetStageState() {
   PlayFieldHalfWidth = 320;
   PlayFieldHalfHeight = 224;
@@ -82,6 +84,8 @@ void ResetStageState() {
   BossStatus = 10;
   GlobalDebrisManager.StartStage();
 }
+
+namespace {
 
 void MakeStageControllers() {
   StageControllerCount = 0;

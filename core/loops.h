@@ -15,6 +15,10 @@ void EndGame();
 // with the stage objects too as the game's end does.
 void EmptyPlayLists(bool withStageObjects);
 
+// What a stage start puts back before it is loaded: the stage-wide words
+// (play field, timers, scroll and spawn clocks, boss and mid-boss words).
+void ResetStageState();
+
 // What a stage start puts back of the player and its weapons once the
 // stage is loaded: position, charge, laser burst, speed, the SHOT latch.
 void ResetPlayerForStage();

@@ -158,7 +158,7 @@ void PlayerSheets(Builder& b) {
                           {387, 205}, {511, 205}, {139, 205}, {15, 205}};
   for (int i = 0; i < 9; ++i)
     b.Cut(T::PlayerBody, i, pose[i][0], pose[i][1], 123, 101, Art::PlayerBody, kPlayerBlue, i);
-  const uint32_t gunColour[4] = {0x40A0FF, 0x40E0FF, 0x60FF90, 0xFFC040};
+  const uint32_t gunColour[4] = {0x40A0FF, 0x40E0FF, 0x9090FF, 0xC0D0E8};  // never a bullet colour
   for (int w = 0; w < 4; ++w)
     b.Cut(T::GunArm, w, 139, 351 + 40 * w, 123, 39, Art::GunArm, gunColour[w], w);
   for (int c = 0; c < 3; ++c)
@@ -318,12 +318,12 @@ void ShotSheets(Builder& b) {
   const uint32_t level[4] = {kShotCyan, 0x60F0FF, 0x90F8FF, kShotWhite};
   const int spread[4] = {0, 11, 12, 13};
   for (int i = 0; i < 4; ++i) b.Row(T::Shot, spread[i], Range(0, 7), 31, 19, Art::ShotBolt, level[i]);
-  b.Row(T::Shot, 10, Range(0, 7), 31, 19, Art::ShotBolt, 0x80FFC0);
+  b.Row(T::Shot, 10, Range(0, 7), 31, 19, Art::ShotBolt, 0x70E8FF);
   const int straight[4] = {1, 14, 15, 16};
   for (int i = 0; i < 4; ++i)
     b.Row(T::Shot, straight[i], Range(0, 7), 31, 30, Art::ShotBolt, level[i]);
-  b.Row(T::Shot, 6, Range(0, 4), 31, 30, Art::ShotBolt, 0x60FFA0);
-  b.Frames(T::Shot, 6, Range(5, 7), 34, 33, Art::ShotImpact, 0x60FFA0);
+  b.Row(T::Shot, 6, Range(0, 4), 31, 30, Art::ShotBolt, 0x50C8FF);
+  b.Frames(T::Shot, 6, Range(5, 7), 34, 33, Art::ShotImpact, 0x50C8FF);
   const int fan[4] = {4, 17, 18, 19};
   for (int i = 0; i < 4; ++i) b.Row(T::Shot, fan[i], Range(0, 7), 47, 45, Art::ShotBolt, level[i]);
   b.Row(T::Shot, 2, Range(0, 3), 86, 34, Art::Shell, 0xFFB040);
@@ -351,10 +351,10 @@ void ShotSheets(Builder& b) {
     b.Row(T::Shot, 20 + i, {0, 1}, 87, 10, Art::Laser, level[i]);
     b.Frames(T::Shot, 20 + i, Range(5, 7), 34, 33, Art::ShotImpact, level[i]);
   }
-  b.Row(T::Shot, 24, {0, 1}, 36, 15, Art::Bomb, 0x90FF90);
-  b.Row(T::Shot, 26, {0}, 26, 26, Art::ShotBolt, 0x90FF90);
-  b.Frames(T::Shot, 26, {1, 2}, 24, 15, Art::ShotBolt, 0x90FF90);
-  b.Frames(T::Shot, 26, Range(5, 7), 34, 33, Art::ShotImpact, 0x90FF90);
+  b.Row(T::Shot, 24, {0, 1}, 36, 15, Art::Bomb, 0x78A8FF);
+  b.Row(T::Shot, 26, {0}, 26, 26, Art::ShotBolt, 0x78A8FF);
+  b.Frames(T::Shot, 26, {1, 2}, 24, 15, Art::ShotBolt, 0x78A8FF);
+  b.Frames(T::Shot, 26, Range(5, 7), 34, 33, Art::ShotImpact, 0x78A8FF);
   b.Row(T::Shot, 27, Range(0, 7), 127, 17, Art::Beam, 0x80E0FF);
   b.Row(T::Shot, 28, {0, 2, 4, 6}, 234, 112, Art::Beam, 0x60C0FF);  // odd frames empty: flicker
 }
@@ -457,9 +457,11 @@ void Stage1(Builder& b) {
                                       {5, 250, 74}, {6, 250, 74}, {7, 54, 58}, {8, 54, 58},
                                       {9, 54, 58}, {10, 54, 58}, {11, 54, 58}, {12, 54, 58}};
   for (const auto& p : pics) {
-    Art art = (p.pic == 5 || p.pic == 6) ? Art::Carrier
+    // Pictures 5 and 6 are the robot's own transports dropping their cargo:
+    // in the robot's blue, not the item carriers' colours.
+    Art art = (p.pic == 5 || p.pic == 6) ? Art::Craft
               : (p.pic >= 7 && p.pic <= 12) ? Art::Crate : Art::Building;
-    b.Entry(T::Scenery, p.pic, p.w, p.h, art, kStageGround[1], p.pic);
+    b.Entry(T::Scenery, p.pic, p.w, p.h, art, art == Art::Craft ? 0x5870A8 : kStageGround[1], p.pic);
   }
 }
 
@@ -608,10 +610,14 @@ void Stage3(Builder& b) {
 
 void Stage4(Builder& b) {
   b.Use("data/haikei4_1.bmp", 4);
-  TileGrid(b, T::FarTile, 1, 3, 0, 0, 160, 267, 3, Art::FarTile);
+  // Night over the sea: the sky darkens to black at its foot and the water
+  // and shore rise out of black at their top, so the dark band the layers
+  // leave between them (y 266 to 371) reads as the sea at night. Tiles 1-4
+  // are open water, 5-8 the water's edge, 9-11 the land behind it.
+  TileGrid(b, T::FarTile, 1, 3, 0, 0, 160, 267, 3, Art::NightSky);
   for (int i = 0; i < 11; ++i)
-    b.Cut(T::NearTile, 1 + i, (i % 4) * 160, 268 + (i / 4) * 80, 160, 79, Art::NearTile,
-          i < 8 ? 0x2A6AA0 : 0x6A8A50, i < 8 ? i % 4 : 0, nullptr, 0);
+    b.Cut(T::NearTile, 1 + i, (i % 4) * 160, 268 + (i / 4) * 80, 160, 79, Art::NightShore, 0x143C70,
+          i < 8 ? i % 4 : i - 8, nullptr, i < 4 ? 0 : i < 8 ? 1 : 2);
   b.Pack(481, 0, 159);
   b.Frames(T::BigObject, 22, Range(0, 5), 26, 36, Art::Splash, 0xE0F0FF);
 
@@ -661,13 +667,14 @@ void Stage4(Builder& b) {
 
   b.Use("data/stage4data.bmp", 4);
   b.Pack(0, 0, 1024);
-  for (int p = 1; p <= 4; ++p) b.Entry(T::Scenery, p, 210, 100, Art::Building, 0x5A7A40, p);
-  b.Entry(T::Scenery, 5, 160, 120, Art::Building, 0x7A6A50, 5);
+  // The harbour's buildings whose lit tops show over the shore at night.
+  for (int p = 1; p <= 4; ++p) b.Entry(T::Scenery, p, 210, 100, Art::Building, 0x283244, p);
+  b.Entry(T::Scenery, 5, 160, 120, Art::Building, 0x34303C, 5);
 }
 
 void Stage5(Builder& b) {
   b.Use("data/haikei5_1.bmp", 5);
-  TileGrid(b, T::FarTile, 1, 10, 0, 0, 160, 480, 10, Art::Sky);
+  TileGrid(b, T::FarTile, 1, 10, 0, 0, 160, 480, 10, Art::SpaceTile);  // the space outside the bunker
   b.Use("data/haikei5_2.bmp", 5);
   TileGrid(b, T::NearTile, 1, 5, 0, 0, 160, 480, 5, Art::NearTile);
   // Ceiling pieces 6, 8, 9 and floor pieces 7, 10, 11 (8/9 and 10/11 alternate).
@@ -849,7 +856,8 @@ void SharedStageCuts(Builder& b) {
   for (const SpriteCut& c : b.cuts)
     if (c.sheet == b.sheet) bottom = std::max(bottom, c.y + c.h);
   b.Pack(0, bottom + 1, 1024);
-  b.Frames(T::BigObject, 23, Range(0, 2), 32, 32, Art::Craft, 0xC06040);
+  // Drifters cannot be shot nor touched: drifting containers, not craft.
+  b.Frames(T::BigObject, 23, Range(0, 2), 32, 32, Art::Crate, 0x6A7488);
   for (int s = 6; s <= 7; ++s) {
     b.Use("data/teki_.bmp", static_cast<int8_t>(s));
     for (int f = 0; f < 3; ++f)
@@ -875,9 +883,9 @@ void FrontEnd(Builder& b) {
   b.Sheet("data/logo/tivo.bmp", 640, 480, Art::Logo, 0xE04060, "TIVO");
   b.Sheet("data/logo/lombe.bmp", 640, 480, Art::Logo, 0x40C070, "LOMBE");
   b.Sheet("data/demo_bg3.bmp", 640, 480, Art::Backdrop640, 0x183050, nullptr);
-  b.Sheet("data/tetlebg.bmp", 640, 480, Art::Backdrop640, 0x101838, nullptr);
-  b.Sheet("data/tetlebg2.bmp", 640, 480, Art::Backdrop640, 0x283870, "");
-  b.Sheet("data/select.bmp", 640, 480, Art::Backdrop640, 0x202838, "WEAPON SELECT");
+  b.Sheet("data/tetlebg.bmp", 640, 480, Art::TitleBackdrop, 0x101838, nullptr);
+  b.Sheet("data/tetlebg2.bmp", 640, 480, Art::TitleBands, 0x283870, nullptr);
+  b.Sheet("data/select.bmp", 640, 480, Art::WeaponPanel, 0x1A2236, nullptr);
 
   b.Use("data/demo_bg.bmp", -1);
   b.Front(0, 0, 640, 120, Art::FarTile, 0x406080, nullptr);
@@ -908,23 +916,21 @@ void FrontEnd(Builder& b) {
   for (int i = 0; i < 4; ++i) b.Front(157 + 21 * i, 406, 20, 35, Art::DemoCrew, 0x3060B0, nullptr, i);
 
   b.Use("data/titlelogo.bmp", -1);
-  b.Front(362, 1, 149, 69, Art::Panel, 0x402060, "SHOOTER");
-  b.Front(1, 1, 360, 150, Art::Panel, 0x202880, "KORVEN");
-  b.Front(0, 179, 402, 89, Art::Panel, 0x182030, "SAVE REPLAY?\nYES\nNO", 1);
+  b.Front(362, 1, 149, 69, Art::TitleLogo, 0x3C78FF, "KORVEN", 1);
+  b.Front(1, 1, 360, 150, Art::TitleLogo, 0x3C78FF, "KORVEN");
+  b.Front(0, 179, 402, 89, Art::ReplayPrompt, 0x182030, "SAVE THIS REPLAY?\nYES\nNO");
 
-  b.Use("data/weapon_main.bmp", -1);
-  static const char* const kMain[4] = {"MAIN: STRAIGHT", "MAIN: LASER", "MAIN: SPREAD", "MAIN: FAN"};
-  for (int n = 0; n < 4; ++n) b.Front(1, 131 * n + 1, 619, 130, Art::Panel, 0x203870, kMain[n]);
-  b.Use("data/weapon_sub.bmp", -1);
-  static const char* const kSub[4] = {"SUB: SIDE SHOT", "SUB: BOMB", "SUB: GRENADE", "SUB: AIMED SHOT"};
-  for (int n = 0; n < 4; ++n) b.Front(1, 131 * n + 1, 619, 130, Art::Panel, 0x205838, kSub[n]);
-  b.Use("data/weapon_charge.bmp", -1);
-  static const char* const kCharge[4] = {"CHARGE: BOX", "CHARGE: HOMING", "CHARGE: SHELL",
-                                         "CHARGE: BEAM"};
-  for (int n = 0; n < 4; ++n) b.Front(1, 131 * n + 1, 619, 130, Art::Panel, 0x583820, kCharge[n]);
+  // One picture per weapon (the one the current row has chosen shows under the panel).
+  const char* const weaponFiles[3] = {"data/weapon_main.bmp", "data/weapon_sub.bmp", "data/weapon_charge.bmp"};
+  const uint32_t rowColour[3] = {0x3C78FF, 0x40C070, 0xF09030};
+  for (int row = 0; row < 3; ++row) {
+    b.Use(weaponFiles[row], -1);
+    for (int n = 0; n < 4; ++n)
+      b.Cut(T::None, 0, 1, 131 * n + 1, 619, 130, Art::WeaponCard, rowColour[row], row, WeaponTexts[row][n].name, n);
+  }
   b.Use("data/select_2.bmp", -1);
-  b.Front(0, 0, 152, 41, Art::Panel, 0xE0C040, "");
-  b.Front(0, 42, 630, 82, Art::Panel, 0x4060A0, "");
+  b.Front(0, 0, 152, 41, Art::ChoiceFrame, 0xF0C040, nullptr);
+  b.Front(0, 42, 630, 82, Art::RowBand, 0x80B0FF, nullptr);
   b.Use("data/rota.bmp", -1);
   b.Front(150, 0, 350, 340, Art::RotationPanel, 0x1C2434, nullptr);
   b.Front(0, 0, 150, 340, Art::RotationPointer, 0xF0C040, nullptr);
@@ -946,9 +952,9 @@ void FrontEnd(Builder& b) {
   // Descriptions: a tab leaves room for the difficulty label, a vertical tab
   // for the score threshold.
   b.Cut(T::None, 0, 1, 197, 188, 56, Art::Lines, 0x1C2434, 3, "CLEAR ALL 7\nSTAGES ON\n\tLEVEL", 17);
-  b.Cut(T::None, 0, 1, 252, 188, 81, Art::Lines, 0x1C2434, 2, "CLEAR ON\n\tUSING\nALL 12 WEAPONS\nIN YOUR CLEARS", 19);
-  b.Cut(T::None, 0, 1, 334, 188, 77, Art::Lines, 0x1C2434, 2, "CLEAR ON\n\tWITH\nA SCORE OF\n\vOR MORE", 19);
-  b.Cut(T::None, 0, 1, 412, 188, 94, Art::Lines, 0x1C2434, 2, "CLEAR ON\n\tTAKING\n5 HITS OR\nFEWER (SHIELD\nHITS COUNT)", 19);
+  b.Cut(T::None, 0, 1, 252, 188, 81, Art::Lines, 0x1C2434, 3, "CLEAR ON\n\tUSING\nALL 12 WEAPONS\nIN YOUR CLEARS", 18);
+  b.Cut(T::None, 0, 1, 334, 188, 77, Art::Lines, 0x1C2434, 3, "CLEAR ON\n\tWITH\nA SCORE OF\n\vOR MORE", 18);
+  b.Cut(T::None, 0, 1, 412, 188, 94, Art::Lines, 0x1C2434, 3, "CLEAR ON\n\tTAKING\n5 HITS OR\nFEWER (SHIELD\nHITS COUNT)", 18);
   for (int d = 0; d < 4; ++d) b.Cut(T::None, 0, 251 + 59 * d, 141, 58, 17, Art::Name, kLevelColour[d], 2, kLevelName[d], 1);
   b.Cut(T::None, 0, 251, 159, 88, 17, Art::Name, 0xC0A030, 2, "5500000", 1);
   b.Cut(T::None, 0, 340, 159, 88, 17, Art::Name, 0xC0A030, 2, "7000000", 1);
@@ -1027,6 +1033,26 @@ void CutScenes(Builder& b) {
   b.Front(1, 1, 479, 352, Art::EndingImage, 0x202848, nullptr, 10);
   b.Front(1, 354, 479, 352, Art::EndingImage, 0x202848, nullptr, 14);
 }
+
+}  // namespace
+
+const char* const WeaponRowLabels[3] = {"MAIN", "SUB", "CHARGE"};
+const WeaponText WeaponTexts[3][4] = {
+    {{"STRAIGHT", "FAST SHOTS STRAIGHT ALONG YOUR AIM"},
+     {"LASER", "EIGHT LASER SEGMENTS IN EACH BURST"},
+     {"SPREAD", "RAPID SHOTS SCATTERED ROUND YOUR AIM"},
+     {"FAN", "SEVEN SHOTS AT ONCE IN A WIDE FAN"}},
+    {{"SIDE SHOT", "FOUR SHOTS FAN OUT, STOP, THEN RACE AHEAD"},
+     {"BOMB", "DRIFTS AHEAD, FALLS, BLASTS WHAT IT HITS"},
+     {"GRENADE", "FLIES AHEAD AND BURSTS INTO PELLETS"},
+     {"AIMED SHOT", "FLIES AT THE NEAREST TARGET UP AHEAD"}},
+    {{"BOX", "A HEAVY BOX THAT FLIES ON THROUGH KILLS"},
+     {"HOMING", "A VOLLEY OF MISSILES THAT SEEK TARGETS"},
+     {"SHELL", "A HUGE BLAST; PRESS CHARGE TO SET IT OFF"},
+     {"BEAM", "A WIDE BEAM THAT ALSO WIPES OUT BULLETS"}},
+};
+
+namespace {
 
 Builder Build() {
   Builder b;

@@ -52,6 +52,9 @@ enum class Art : uint8_t {
   Robot, RobotGun, Soldier, Craft, Puff, Carrier, Gunship, Mech, Turret, EnemyMissile, Tank,
   Crate, Splash, Fire, Column, Backdrop, StageGlow, Building,
   FarTile, NearTile, CorridorBand, Sky,
+  NightSky,       // a sky tile fading to black at its foot
+  SpaceTile,      // a stage tile of dark space with stars
+  NightShore,     // a near tile rising out of black (param: 0 water, 1 water's edge, 2 land)
   Backdrop640,    // a whole-screen front-end picture
   // The front end's own pictures (drawn by tools/screen_art.cpp).
   Logo,           // a whole-screen company logo; its label names it
@@ -69,6 +72,15 @@ enum class Art : uint8_t {
   DemoSignal,     // variant: frame, param: 0 stop, 1 go
   DemoLamp,
   DemoCrew,       // variant: 0..3 standing figures, 10..14 walking frames
+  // The title menu's own pictures (drawn by tools/menu_art.cpp).
+  TitleBackdrop,  // background 1 of the menu screens
+  TitleBands,     // background 2: the bands at the top and bottom of the screen
+  TitleLogo,      // the game's name (variant 1: the small one of the opening demo)
+  ReplayPrompt,   // the result screen's save question with its two answers
+  WeaponPanel,    // the weapon select: three labelled rows of four choices
+  WeaponCard,     // one weapon's picture, name and line (variant: row, param: choice)
+  ChoiceFrame,    // the frame round a chosen weapon
+  RowBand,        // the highlight round the current row
   // The cut scenes' own pictures (drawn by tools/cutscene_art.cpp).
   LaunchSky,      // the launch site's sky and far hills
   LaunchGround,   // the apron in front of the pad, open above its edge
@@ -125,6 +137,21 @@ const std::vector<int>& CommonSheetOrder();
 const std::vector<int>& StageSheetOrder(int stage);
 
 constexpr const char* FontSheetFile = "data/font.bmp";
+
+// What the weapon select says, for the generator that draws it and the tests
+// that read it back: the rows' labels and, per weapon, its name and one line
+// of what it does.
+struct WeaponText {
+  const char* name;
+  const char* line;
+};
+extern const char* const WeaponRowLabels[3];  // main, sub, charge
+extern const WeaponText WeaponTexts[3][4];
+// Where the game's letters stand (the top-left of their first 24-px cell):
+// the row labels on the panel at (WeaponLabelX, WeaponLabelY + 105 x row),
+// the name on a weapon's picture at (WeaponNameX, WeaponNameY) of the picture.
+constexpr int WeaponLabelX = 16, WeaponLabelY = 24;
+constexpr int WeaponNameX = 236, WeaponNameY = 40;
 
 // Entries that animations rely on being empty (table, index).
 struct EmptyEntry {

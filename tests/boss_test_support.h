@@ -21,25 +21,24 @@ namespace bosstest {
 
 constexpr int32_t P = 1024;
 
-// The game's state at a stage's start, with the player at (-240, y) px.
+// The game's state at a stage's start, with the player at (-240, y) px, as
+// in a new normal game whatever ran before it: the keys play and the weapon
+// choice stands (a playback would read both from the replay buffer), no
+// stage objects (a game's end takes them), the stage start's own words and
+// the player's weapon words put back. The scroll stands still, so the
+// timeline spawns nothing.
 inline void StartStage(int32_t stage, int32_t difficulty, int32_t playerY = 0) {
-  GameMode = 0;  // the player's input comes from the keys
+  GameMode = 0;
   Difficulty = difficulty;
   SetUpGame();
   Stage = stage;
-  EmptyPlayLists(false);
+  EmptyPlayLists(true);
+  ResetStageState();
+  ResetPlayerForStage();
+  ScrollSpeed = 0;
+  SpawnClockSpeed = 0;
   SeedRandom(1);
   BossTimer = 5000;
-  BossStatus = 10;
-  StageEndCounter = 0;
-  StageFrame = 0;
-  BulletCancelTimer = 0;
-  InvulnerableTimer = 0;
-  DeathTimer = 0;
-  HazardCircle = {10000, 10000, 0};  // none
-  PlayFieldHalfWidth = 320;
-  PlayFieldHalfHeight = 224;
-  ResetPlayerForStage();
   Player.posX = -240 * P;
   Player.posY = playerY * P;
 }

@@ -17,6 +17,7 @@
 #include "core/state_hash.h"
 #include "platform/PlatformTest.h"
 #include "playfield/weapons.h"
+#include "tests/playfield_support.h"
 #include "tests/test_support.h"
 #include "tools/replay/replay_check.h"
 
@@ -210,6 +211,14 @@ TEST_F(ReplayFiles, TheListingStopsAtAThousandInNameOrder) {
 
 namespace {
 
+// Runs korven-replay (a process of its own) with its output in a file.
+int RunTool(const std::string& arguments, const std::string& output) {
+  const std::string command = std::string(KORVEN_BUILD_DIR) + "/korven-replay " + arguments +
+                              " > " + output + " 2> " + output + ".err";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 class ReplayGames : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(replaycheck::StartHeadlessGame(false)); }
@@ -325,16 +334,25 @@ TEST_F(ReplayGames, AReplayPlaysTheSameAfterOtherGamesInTheSameProcess) {
   replaycheck::Options options = ShortStages();
   std::vector<std::vector<int64_t>> starts;
   options.onStageStart = [&starts] { starts.push_back(StageStartState()); };
-  // The first game of the process starts every stage from the program's own start.
-  replaycheck::RecordGame(options, 302, 0, replaycheck::SeededRandomInput(3));
+  // A game through all seven stages with the fan; played back here and in a
+  // fresh process, where every stage starts from the program's own start.
+  const replaycheck::GameRun recorded =
+      replaycheck::RecordGame(options, 321, 0, replaycheck::SeededRandomInput(5));
+  ASSERT_EQ(recorded.stages.size(), 7u);
   ASSERT_TRUE(SaveReplayFile("replay/normal/first.rpy"));
   const std::vector<std::vector<int64_t>> firstStarts = starts;
 
   ASSERT_TRUE(LoadReplayFile("replay/normal/first.rpy"));
   const std::vector<std::string> first = replaycheck::FormatRun(replaycheck::PlayReplay(options));
+  ASSERT_EQ(RunTool("--stage-frames 700 --no-draw replay/normal/first.rpy", "fresh.txt"), 0)
+      << ReadFile("fresh.txt.err");
+  std::string lines;
+  for (const std::string& line : first) lines += line + "\n";
+  EXPECT_EQ(ReadFile("fresh.txt"), lines);
 
   // Other games in between, with other weapons, difficulties and input: one
-  // through every stage, one stopped in the middle of a stage.
+  // to a game over in stage 3, one stopped in the middle of stage 4 with a
+  // splash still in the water and a laser burst half-way.
   replaycheck::Options other = ShortStages();
   other.stageFrames = 900;
   other.difficulty = 3;
@@ -342,9 +360,19 @@ TEST_F(ReplayGames, AReplayPlaysTheSameAfterOtherGamesInTheSameProcess) {
       replaycheck::RecordGame(other, 131, 1, replaycheck::SeededRandomInput(99));
   ASSERT_FALSE(between.stages.empty());
   EXPECT_NE(replaycheck::FormatStage(between.stages.front()), first.front()) << "the hash sees the game";
-  other.maxFrames = 1500;
+  other.maxFrames = 3300;
   other.difficulty = 0;
-  replaycheck::RecordGame(other, 333, 0, replaycheck::SeededRandomInput(7));
+  int32_t stoppedIn = 0, splashes = 0, burstStep = 0;
+  other.onFrame = [&](int64_t frame) {
+    if (frame != other.maxFrames) return;
+    stoppedIn = Stage;
+    splashes = playfield::CountKind(StageObjectList, 22);
+    burstStep = LaserBurstStep;
+  };
+  replaycheck::RecordGame(other, 113, 0, replaycheck::SeededRandomInput(6));
+  EXPECT_EQ(stoppedIn, 4);
+  EXPECT_GT(splashes, 0);
+  EXPECT_GT(burstStep, 0);
 
   ASSERT_TRUE(LoadReplayFile("replay/normal/first.rpy"));
   starts.clear();
@@ -369,17 +397,6 @@ TEST_F(ReplayGames, TheFrameLimitAbandonsTheGameAndShortFilesPlayAsZeros) {
 }
 
 // --- the command-line tool ------------------------------------------------------
-
-namespace {
-
-int RunTool(const std::string& arguments, const std::string& output) {
-  const std::string command = std::string(KORVEN_BUILD_DIR) + "/korven-replay " + arguments +
-                              " > " + output + " 2> " + output + ".err";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-}  // namespace
 
 TEST(ReplayTool, RecordsChecksAndNamesTheFirstStageThatDiffers) {
   testsupport::GameFolder folder{false};

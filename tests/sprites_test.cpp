@@ -22,40 +22,8 @@ namespace {
 
 using T = SpriteTableId;
 
-// --- a small BMP reader for the generated files ----------------------------------
-
-struct Bmp {
-  int width = 0, height = 0, bits = 0;
-  std::vector<uint32_t> pixels;  // top row first, 0xRRGGBB
-  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
-bool ReadBmp(const std::string& path, Bmp& out) {
-  std::string data = testsupport::ReadFile(path);
-  if (data.size() < 54 || data[0] != 'B' || data[1] != 'M') return false;
-  auto u32 = [&](size_t at) {
-    return static_cast<uint32_t>(static_cast<unsigned char>(data[at])) |
-           static_cast<uint32_t>(static_cast<unsigned char>(data[at + 1])) << 8 |
-           static_cast<uint32_t>(static_cast<unsigned char>(data[at + 2])) << 16 |
-           static_cast<uint32_t>(static_cast<unsigned char>(data[at + 3])) << 24;
-  };
-  out.width = static_cast<int>(u32(18));
-  out.height = static_cast<int>(u32(22));
-  out.bits = static_cast<unsigned char>(data[28]);
-  const uint32_t offset = u32(10);
-  const int rowBytes = (out.width * 3 + 3) & ~3;
-  if (out.bits != 24 || u32(30) != 0 || data.size() < offset + static_cast<size_t>(rowBytes) * out.height)
-    return false;
-  out.pixels.resize(static_cast<size_t>(out.width) * out.height);
-  for (int y = 0; y < out.height; ++y) {
-    const size_t row = offset + static_cast<size_t>(out.height - 1 - y) * rowBytes;
-    for (int x = 0; x < out.width; ++x) {
-      const auto* p = reinterpret_cast<const unsigned char*>(data.data() + row + x * 3);
-      out.pixels[static_cast<size_t>(y) * out.width + x] = p[2] << 16 | p[1] << 8 | p[0];
-    }
-  }
-  return true;
-}
+using testsupport::Bmp;
+using testsupport::ReadBmp;
 
 const SpriteCut* FindCut(T table, int index, int stage) {
   for (const SpriteCut& c : SpriteCuts())

@@ -110,7 +110,7 @@ constexpr uint32_t MidBossRed = 0xA02828;
 constexpr uint32_t CoreRed = 0xA02828;      // the walker's core
 constexpr uint32_t GunOrange = 0xF08020;    // shoulder guns
 constexpr uint32_t TransportGrey = 0x806060;
-constexpr uint32_t WindowYellow = 0xF0E080;  // the shore's buildings
+constexpr uint32_t WindowLit = 0xE0A050;     // the shore's buildings
 
 int32_t ScreenX(int32_t x) { return x / Px + 320; }
 int32_t ScreenY(int32_t y) { return y / Px + 224; }
@@ -135,9 +135,9 @@ bool Bluish(uint32_t p) {
   const int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
   return b > g && g > r;
 }
-bool Greenish(uint32_t p) {
+bool Earthen(uint32_t p) {  // the dark land behind the shore at night
   const int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
-  return g > r && r > b;
+  return r >= g && g > b && r > 16;
 }
 
 // What each picture must show, counted where its objects are.
@@ -154,8 +154,8 @@ void Measure(const std::string& name, const std::vector<uint32_t>& px, Picture& 
     // The near layer's band: water left of the shore line, land well right of it.
     const int32_t shore = SceneryState;
     seen["water"] = CountAround(px, shore - 100 * Px, 186 * Px, 60, 20, Bluish);
-    seen["land"] = CountAround(px, shore + 260 * Px, 186 * Px, 40, 20, Greenish);
-    seen["windows"] = CountAround(px, 0, 130 * Px, 320, 90, [](uint32_t c) { return c == WindowYellow; });
+    seen["land"] = CountAround(px, shore + 260 * Px, 186 * Px, 40, 20, Earthen);
+    seen["windows"] = CountAround(px, 0, 130 * Px, 320, 90, [](uint32_t c) { return c == WindowLit; });
   } else if (name == "silo") {
     for (const GameObject* o = BigEnemyList.head; o; o = o->next) {
       if (o->kind != 26 || o->work1 != 1 || o->posX < -300 * Px || o->posX > 300 * Px) continue;

@@ -2,7 +2,7 @@
 // guns shot down going back into hiding and coming out once more in the last
 // phase, the height held and the splashes while the swing-out arm gun
 // stands, the core's stream through its hatch, and whole fights on every
-// difficulty played the same way twice.
+// difficulty played the same way twice, and after fights with other weapons.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -331,8 +331,10 @@ void CloseIn() {
   platform_test::SetKey(KeyBindings[KeyRight], Player.posX < 60 * P);
 }
 
-// A whole fight from the spawn to the body's removal, the player holding SHOT.
-FightLog Fight(int32_t difficulty) {
+// A whole fight from the spawn to the body's removal, the player holding SHOT
+// with weapons main x 100 + sub x 10 + charge.
+FightLog Fight(int32_t difficulty, int32_t weapons = 0) {
+  WeaponChoice = {weapons / 100, weapons / 10 % 10, weapons % 10, 0};
   // Level with the core's middle while the body holds its height, and
   // powered up as a player reaching the boss would be.
   StartStage4(difficulty, 160);
@@ -363,16 +365,19 @@ FightLog Fight(int32_t difficulty) {
   return log;
 }
 
-class WalkerFight : public ::testing::TestWithParam<int32_t> {
+class WalkerFights : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(testsupport::StartHeadless()); }
   void TearDown() override {
     EmptyPlayLists(true);
-    Stage = 1;
+    flow.Restore();
     ShutDown();
   }
   testsupport::GameFolder folder{false};
+  testsupport::SavedFlow flow;
 };
+
+class WalkerFight : public WalkerFights, public ::testing::WithParamInterface<int32_t> {};
 
 }  // namespace
 
@@ -400,3 +405,24 @@ INSTANTIATE_TEST_SUITE_P(EveryDifficulty, WalkerFight, ::testing::Values(0, 1, 2
                          [](const ::testing::TestParamInfo<int32_t>& info) {
                            return std::string(DifficultyNames[info.param]);
                          });
+
+// Fights one after another in one process, each as the first of its weapons:
+// the fan's shots leave splashes in the water and a laser burst can be cut
+// off half-way, and neither may reach the next fight.
+TEST_F(WalkerFights, AFightAfterOtherFightsPlaysAsTheFirstOfItsWeapons) {
+  std::map<int32_t, FightLog> firsts;
+  for (int32_t weapons : {303, 121, 0, 303, 330, 121, 0, 330}) {
+    const FightLog log = Fight(1, weapons);
+    if (weapons / 100 == 3) {
+      EXPECT_NE(StageObjectList.head, nullptr) << "the fan splashed";
+    }
+    const auto first = firsts.find(weapons);
+    if (first == firsts.end()) {
+      firsts.emplace(weapons, log);
+      continue;
+    }
+    EXPECT_EQ(log.bodyGone, first->second.bodyGone) << "weapons " << weapons;
+    EXPECT_EQ(log.score, first->second.score) << "weapons " << weapons;
+    EXPECT_EQ(log.hashes, first->second.hashes) << "weapons " << weapons;
+  }
+}

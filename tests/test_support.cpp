@@ -236,6 +236,33 @@ void WriteBmp(const std::string& path, int width, int height, const std::vector<
   WriteFile(path, out);
 }
 
+bool ReadBmp(const std::string& path, Bmp& out) {
+  const std::string data = ReadFile(path);
+  if (data.size() < 54 || data[0] != 'B' || data[1] != 'M') return false;
+  auto u32 = [&](size_t at) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(data[at])) |
+           static_cast<uint32_t>(static_cast<unsigned char>(data[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<unsigned char>(data[at + 2])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(data[at + 3])) << 24;
+  };
+  out.width = static_cast<int>(u32(18));
+  out.height = static_cast<int>(u32(22));
+  out.bits = static_cast<unsigned char>(data[28]);
+  const uint32_t offset = u32(10);
+  const int rowBytes = (out.width * 3 + 3) & ~3;
+  if (out.bits != 24 || u32(30) != 0 || data.size() < offset + static_cast<size_t>(rowBytes) * out.height)
+    return false;
+  out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+  for (int y = 0; y < out.height; ++y) {
+    const size_t row = offset + static_cast<size_t>(out.height - 1 - y) * rowBytes;
+    for (int x = 0; x < out.width; ++x) {
+      const auto* p = reinterpret_cast<const unsigned char*>(data.data() + row + x * 3);
+      out.pixels[static_cast<size_t>(y) * out.width + x] = p[2] << 16 | p[1] << 8 | p[0];
+    }
+  }
+  return true;
+}
+
 std::string ArtifactPath(const std::string& name) {
   const fs::path dir = fs::path(KORVEN_BUILD_DIR) / "test-artifacts";
   std::error_code ec;

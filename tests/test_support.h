@@ -104,6 +104,15 @@ int DrawsBetween(uint32_t before, uint32_t after);
 // Writes a 24-bit BMP of width x height pixels given as 0xRRGGBB, row by row from the top.
 void WriteBmp(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels);
 
+// An uncompressed 24-bit BMP read back, top row first, 0xRRGGBB.
+struct Bmp {
+  int width = 0, height = 0, bits = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+// False when the file is missing or not an uncompressed 24-bit BMP.
+bool ReadBmp(const std::string& path, Bmp& out);
+
 // Where tests leave pictures for people to look at (build/test-artifacts).
 std::string ArtifactPath(const std::string& name);
 

@@ -1,7 +1,7 @@
 // The stand-in pictures: one simple, readable style per kind of thing.
 // Enemies are red and orange and face left, the player and its shots are blue,
 // cyan and white and face right, bullets are small bright pink, yellow or lime
-// shapes, items are labelled capsules. Additive pictures are bright on black.
+// shapes with a dark edge, items are labelled capsules. Additive pictures are bright on black.
 #include "tools/art.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tools/cutscene_art.h"
+#include "tools/font_faces.h"
 
 namespace datagen {
 namespace {
@@ -17,6 +18,10 @@ constexpr double kPi = 3.14159265358979323846;
 
 uint32_t Light(uint32_t c) { return Mix(c, 0xFFFFFF, 0.45); }
 uint32_t Dark(uint32_t c) { return Scale(c, 0.55); }
+// Lit windows are amber, well away from the yellow of the bullets.
+constexpr uint32_t kLitWindow = 0xE0A050;
+uint32_t BulletCore(uint32_t c) { return Mix(c, 0xFFFFFF, 0.55); }
+uint32_t BulletEdge(uint32_t c) { return Scale(c, 0.2); }
 
 // Stars of n points (rays) around a centre.
 void Star(Canvas& cv, double cx, double cy, double r0, double r1, int n, double turn, uint32_t c) {
@@ -41,7 +46,9 @@ void CraftShape(Canvas& cv, int w, int h, uint32_t c, int frame) {
           std::max(1, static_cast<int>(h * 0.24)), 0xFFB030);
 }
 
-void Mechanical(Canvas& cv, int w, int h, uint32_t c, int variant, uint32_t seed) {
+// Machinery; `eye` adds the round light that marks a machine that fights
+// (scenery has none, so it never passes for a target or a bullet).
+void Mechanical(Canvas& cv, int w, int h, uint32_t c, int variant, uint32_t seed, bool eye) {
   Rng rng(seed);
   cv.Fill(1, 1, w - 2, h - 2, Dark(c));
   cv.Fill(3, 3, w - 6, h - 6, c);
@@ -56,9 +63,11 @@ void Mechanical(Canvas& cv, int w, int h, uint32_t c, int variant, uint32_t seed
     cv.Put(x, 5, Light(c));
     cv.Put(x, h - 6, Light(c));
   }
-  double r = std::max(2.0, std::min(w, h) * 0.12);
-  cv.Circle(w * 0.35, h / 2.0, r + 1, 0x202020);
-  cv.Circle(w * 0.35, h / 2.0, r, variant % 2 ? 0xFFF080 : 0xFFC020);
+  if (eye) {
+    double r = std::max(2.0, std::min(w, h) * 0.12);
+    cv.Circle(w * 0.35, h / 2.0, r + 1, 0x202020);
+    cv.Circle(w * 0.35, h / 2.0, r, variant % 2 ? 0xFFF080 : 0xFFC020);
+  }
   cv.Frame(0, 0, w, h, 1, 0x181818);
 }
 
@@ -94,8 +103,7 @@ void Tile(Canvas& cv, int w, int h, uint32_t c, int variant, int param, bool far
 }  // namespace
 
 void DrawArt(Canvas& cv, const ArtJob& s) {
-  if (DrawScreenArt(cv, s)) return;
-  if (DrawCutsceneArt(cv, s)) return;
+  if (DrawScreenArt(cv, s) || DrawMenuArt(cv, s) || DrawCutsceneArt(cv, s)) return;
   const int w = s.w, h = s.h;
   const double cx = w / 2.0, cy = h / 2.0;
   const uint32_t c = s.colour;
@@ -130,7 +138,7 @@ void DrawArt(Canvas& cv, const ArtJob& s) {
       int lx = lean[f % 9][0], ly = lean[f % 9][1];
       double px = cx + lx * 0.5, py = cy + ly * 0.5;
       cv.Fill(static_cast<int>(px - 44), static_cast<int>(py - 14), 18, 28, 0x707890);       // backpack
-      cv.Polygon({{px - 48, py - 8}, {px - 60, py}, {px - 48, py + 8}}, 0xFFB040);            // exhaust
+      cv.Polygon({{px - 48, py - 8}, {px - 60, py}, {px - 48, py + 8}}, 0x60B0FF);            // exhaust
       cv.Ellipse(px - 4, py, 26, 22, c);                                                       // torso
       cv.Ellipse(px - 2, py + 2, 14, 10, 0xE8F0FF);                                            // chest
       cv.Fill(static_cast<int>(px - 16 - lx * 0.3), static_cast<int>(py + 16), 9, 26, Dark(c)); // legs
@@ -144,7 +152,7 @@ void DrawArt(Canvas& cv, const ArtJob& s) {
       cv.Circle(cx, cy, 9, Dark(c));
       cv.Fill(static_cast<int>(cx), static_cast<int>(cy - 5), w / 2 - 4, 10, c);
       cv.Fill(static_cast<int>(cx), static_cast<int>(cy - 2), w / 2 - 4, 4, Light(c));
-      cv.Fill(w - 8, static_cast<int>(cy - 7), 6, 14, 0xE0E0E0);
+      cv.Fill(w - 8, static_cast<int>(cy - 7), 6, 14, 0xA8C0E8);
       break;
     case Art::ChargeSwing:
       cv.Ellipse(cx + w * 0.2, cy, w * 0.3, h * 0.45, c);
@@ -188,8 +196,8 @@ void DrawArt(Canvas& cv, const ArtJob& s) {
       cv.Fill(0, 0, w, h, c);
       cv.Frame(0, 0, w, h, 2, Light(c));
       cv.Fill(64, 4, 104, 12, 0x101010);
-      cv.Text(8, 6, "BOSS", 1, 0xFFE0E0);
-      cv.Text(8, 28, "TIME", 1, 0xFFE0E0);
+      Write(cv, 8, 3, "BOSS", Face::Narrow, 0xFFE0E0, false);
+      Write(cv, 8, 25, "TIME", Face::Narrow, 0xFFE0E0, false);
       break;
     case Art::GaugeGlow:
       cv.Fill(0, 0, w, h, 0x000000);
@@ -204,9 +212,9 @@ void DrawArt(Canvas& cv, const ArtJob& s) {
       cv.Frame(376, 39, 212, 28, 3, Light(c));
       for (int y = 42; y < 64; ++y)
         for (int x = 379; x < 585; ++x) cv.Erase(x + 0.5, y + 0.5, 0.6, 0.6);
-      cv.Text(8, 46, "LIFE", 1, 0xE0E8FF);
-      cv.Text(196, 46, "SHIELD", 1, 0xE0E8FF);
-      cv.Text(334, 46, "CHARGE", 1, 0xE0E8FF);
+      Write(cv, 6, 43, "LIFE", Face::Narrow, 0xE0E8FF, false);
+      Write(cv, 180, 43, "SHIELD", Face::Narrow, 0xE0E8FF, false);
+      Write(cv, 318, 43, "CHARGE", Face::Narrow, 0xE0E8FF, false);
       break;
     case Art::StatusGlow:
       cv.Fill(0, 29, w, 1, c);
@@ -341,41 +349,47 @@ void DrawArt(Canvas& cv, const ArtJob& s) {
       }
       break;
     }
+    // Bullets: a bright body with a lighter core inside a dark 1-px edge, so
+    // that they read over light and dark ground alike. No bullet is white.
     case Art::BulletRound: {
       double r = std::min(cx, cy) - 0.5;
-      cv.Circle(cx, cy, r, Dark(c));
-      cv.Circle(cx, cy, r - 1, c);
-      cv.Circle(cx, cy, std::max(1.0, r * (0.35 + 0.1 * (f % 2))), 0xFFFFFF);
+      cv.Circle(cx, cy, r, c);
+      cv.Circle(cx, cy, std::max(1.0, r * (0.4 + 0.1 * (f % 2))), BulletCore(c));
+      cv.OutlineCell(BulletEdge(c));
       break;
     }
     case Art::BulletLong:
-      cv.Ellipse(cx, cy, cx - 0.5, cy - 0.5, Dark(c));
-      cv.Ellipse(cx, cy, cx - 1.5, cy - 1.5, c);
-      cv.Ellipse(cx + cx * 0.25, cy, cx * 0.45, std::max(1.0, cy * 0.35), 0xFFFFFF);
+      cv.Ellipse(cx, cy, cx - 0.5, cy - 0.5, c);
+      cv.Ellipse(cx + cx * 0.2, cy, cx * 0.45, std::max(1.0, cy * 0.4), BulletCore(c));
+      cv.OutlineCell(BulletEdge(c));
       break;
     case Art::BulletFlash:
-      Star(cv, cx, cy, std::min(cx, cy) * 0.3, std::min(cx, cy) - 0.5, 4, 0, c);
-      cv.Polygon({{cx, cy - 2}, {w - 1.0, cy}, {cx, cy + 2}}, Light(c));
-      cv.Circle(cx, cy, std::max(1.5, std::min(cx, cy) * 0.3), 0xFFFFFF);
+      Star(cv, cx, cy, std::min(cx, cy) * 0.35, std::min(cx, cy) - 0.5, 4, 0, c);
+      cv.Polygon({{cx, cy - 3}, {w - 1.0, cy}, {cx, cy + 3}}, c);
+      cv.Circle(cx, cy, std::max(2.5, std::min(cx, cy) * 0.35), BulletCore(c));
+      cv.OutlineCell(BulletEdge(c));
       break;
     case Art::BulletVanish: {
       int k = f - 8;
-      double r = (cx - 1) * (0.3 + k * 0.1);
-      cv.Ring(cx, cy, std::max(0.0, r - 3 + k * 0.3), r, Mix(c, 0xFFFFFF, k / 8.0));
+      double r = (cx - 1) * (0.35 + k * 0.09);
+      cv.Ring(cx, cy, std::max(0.0, r - 4.5 + k * 0.2), r, Mix(c, BulletCore(c), k / 8.0));
+      cv.OutlineCell(BulletEdge(c));
       break;
     }
     case Art::BulletBar:
       cv.Ellipse(cx, cy, cx - 0.5, cy - 0.5, c);
-      cv.Ellipse(cx, cy, cx * 0.4, cy * 0.85, 0xFFFFFF);
+      cv.Ellipse(cx, cy, cx * 0.4, cy * 0.8, BulletCore(c));
+      cv.OutlineCell(BulletEdge(c));
       break;
     case Art::BulletBeam:
-      cv.Fill(0, 0, w, h, Dark(c));
-      cv.Fill(0, 1, w, std::max(1, h - 2), c);
-      cv.Fill(0, static_cast<int>(cy) - std::max(1, h / 6), w, std::max(2, h / 3), 0xFFFFFF);
+      cv.Fill(0, 0, w, h, c);
+      cv.Fill(0, static_cast<int>(cy) - std::max(1, h / 6), w, std::max(2, h / 3), BulletCore(c));
+      cv.OutlineCell(BulletEdge(c));
       break;
     case Art::BulletGlow: {
       double r = std::min(cx, cy) - 0.5;
-      for (int i = 0; i < 4; ++i) cv.Circle(cx, cy, r * (1 - i * 0.22), Mix(c, 0xFFFFFF, i / 4.0 + (f % 2) * 0.1));
+      for (int i = 0; i < 4; ++i) cv.Circle(cx, cy, r * (1 - i * 0.22), Mix(c, BulletCore(c), std::max(0.0, i / 3.0 - (f % 2) * 0.15)));
+      cv.OutlineCell(BulletEdge(c));
       break;
     }
     case Art::Robot:
@@ -423,7 +437,7 @@ void DrawArt(Canvas& cv, const ArtJob& s) {
               static_cast<int>(h * 0.12), Dark(c));
       break;
     case Art::Mech:
-      Mechanical(cv, w, h, c, f, s.seed);
+      Mechanical(cv, w, h, c, f, s.seed, s.table != SpriteTableId::Scenery && s.table != SpriteTableId::None);
       break;
     case Art::Turret: {
       double r = std::min(cx, cy) - 1;
@@ -500,7 +514,7 @@ void DrawArt(Canvas& cv, const ArtJob& s) {
         cv.Fill(x, top, bw, h - top, Mix(c, 0x000000, rng.Range(0, 3) * 0.1));
         cv.Frame(x, top, bw, h - top, 1, Dark(c));
         for (int wy = top + 4; wy < h - 4; wy += 9)
-          for (int wx = x + 3; wx < x + bw - 4; wx += 7) cv.Fill(wx, wy, 3, 4, rng.Range(0, 3) ? 0xF0E080 : Dark(c));
+          for (int wx = x + 3; wx < x + bw - 4; wx += 7) cv.Fill(wx, wy, 3, 4, rng.Range(0, 3) ? kLitWindow : Dark(c));
         x += bw;
       }
       break;
@@ -509,6 +523,52 @@ void DrawArt(Canvas& cv, const ArtJob& s) {
     case Art::NearTile:
       Tile(cv, w, h, c, f, s.param, s.art == Art::FarTile, s.seed);
       break;
+    case Art::NightSky: {
+      // Colour by row only, so the tiles join in any order.
+      for (int y = 0; y < h; ++y) {
+        const double t = std::pow(static_cast<double>(y) / (h - 1), 1.6);
+        cv.Fill(0, y, w, 1, Mix(0x1A2A58, 0x000000, std::floor(t * 10) / 10));
+      }
+      Rng rng(s.seed);
+      for (int i = 0; i < 14; ++i) {
+        const int x = rng.Range(4, w - 5), y = rng.Range(4, h * 2 / 3);
+        cv.Put(x, y, rng.Range(0, 2) ? 0x8090B0 : 0xC8D0E0);
+      }
+      break;
+    }
+    case Art::SpaceTile: {
+      cv.Fill(0, 0, w, h, 0x060812);
+      Rng rng(s.seed);
+      for (int i = 0; i < w * h / 700; ++i) {
+        const int x = rng.Range(2, w - 3), y = rng.Range(2, h - 3);
+        const uint32_t star = rng.Range(0, 3) ? 0x6A7490 : 0xB8C0D8;
+        cv.Put(x, y, star);
+        if (rng.Range(0, 8) == 0) cv.Fill(x - 1, y, 3, 1, star), cv.Fill(x, y - 1, 1, 3, star);
+      }
+      break;
+    }
+    case Art::NightShore: {
+      // Black at the top, then the water (or the land) of the shore at night;
+      // the waves' dashes repeat every 40 px and move with the frame.
+      const int edge = s.param == 1 ? 70 + f * 6 : (s.param == 2 ? -1 : w);
+      for (int y = 0; y < h; ++y) {
+        const double t = std::min(1.0, y / 34.0);
+        for (int x = 0; x < w; ++x) {
+          const bool water = x < edge;
+          uint32_t base = water ? Mix(0x000000, c, std::floor(t * 6) / 6)
+                                : Mix(0x000000, 0x2A2618, std::floor(t * 6) / 6);
+          if (water && y > 10 && y % 9 == 4 && (x + f * 10 + (y / 9) * 13) % 40 < 12) base = Mix(base, 0x4070B0, 0.5);
+          cv.Put(x, y, base);
+        }
+      }
+      if (s.param == 1)
+        for (int y = 14; y < h; y += 3) cv.Fill(edge - 2 + (y / 3 + f) % 3, y, 3, 2, 0x8098B8);  // the surf
+      if (s.param == 2) {
+        cv.Fill(0, 40, w, 3, 0x3A3424);  // a road along the shore with its lamps
+        for (int x = 20 + f * 40; x < w; x += 80) cv.Fill(x, 34, 3, 3, 0xE0A050);
+      }
+      break;
+    }
     case Art::CorridorBand: {
       for (int y = 0; y < h; ++y) {
         double t = static_cast<double>(y) / std::max(1, h - 1);

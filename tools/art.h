@@ -24,5 +24,7 @@ struct ArtJob {
 void DrawArt(Canvas& cv, const ArtJob& job);
 // The front end's own pictures (tools/screen_art.cpp); false for other art.
 bool DrawScreenArt(Canvas& cv, const ArtJob& job);
+// The title menu's pictures (tools/menu_art.cpp); false for other art.
+bool DrawMenuArt(Canvas& cv, const ArtJob& job);
 
 }  // namespace datagen

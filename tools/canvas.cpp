@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "tools/font5x7.h"
 
@@ -95,6 +96,18 @@ void Canvas::Erase(double cx, double cy, double rx, double ry) {
     }
 }
 
+void Canvas::OutlineCell(uint32_t c) {
+  auto clear = [&](int x, int y) {
+    return x < 0 || y < 0 || x >= cw_ || y >= ch_ || Get(cx_ + x, cy_ + y) == kMagenta;
+  };
+  std::vector<std::pair<int, int>> edge;
+  for (int y = 0; y < ch_; ++y)
+    for (int x = 0; x < cw_; ++x)
+      if (!clear(x, y) && (clear(x - 1, y) || clear(x + 1, y) || clear(x, y - 1) || clear(x, y + 1)))
+        edge.push_back({x, y});
+  for (const auto& [x, y] : edge) Put(x, y, c);
+}
+
 void Canvas::Ring(double cx, double cy, double r0, double r1, uint32_t c) {
   int y0 = static_cast<int>(std::floor(cy - r1)), y1 = static_cast<int>(std::ceil(cy + r1));
   int x0 = static_cast<int>(std::floor(cx - r1)), x1 = static_cast<int>(std::ceil(cx + r1));
@@ -172,7 +185,7 @@ void Canvas::Text(int x, int y, const std::string& text, int scale, uint32_t c, 
   }
 }
 
-void Canvas::CentredText(const std::string& text, uint32_t c, int maxScale, bool outline) {
+void Canvas::CentredText(const std::string& text, uint32_t c, int maxScale, bool outline, int margin) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (true) {
@@ -185,7 +198,7 @@ void Canvas::CentredText(const std::string& text, uint32_t c, int maxScale, bool
   for (const std::string& l : lines) widest = std::max(widest, TextWidth(l, 1));
   int n = static_cast<int>(lines.size());
   int scale = maxScale;
-  while (scale > 1 && (widest * scale > cw_ - 2 || (n * 9 - 2) * scale > ch_ - 2)) --scale;
+  while (scale > 1 && (widest * scale > cw_ - 2 * margin || (n * 9 - 2) * scale > ch_ - 2 * margin)) --scale;
   int total = (n * 9 - 2) * scale;
   int y = (ch_ - total) / 2;
   for (const std::string& l : lines) {

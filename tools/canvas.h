@@ -49,6 +49,9 @@ class Canvas {
   void Ellipse(double cx, double cy, double rx, double ry, uint32_t c);
   void Circle(double cx, double cy, double r, uint32_t c) { Ellipse(cx, cy, r, r, c); }
   void Erase(double cx, double cy, double rx, double ry);  // back to transparent
+  // Every opaque pixel of the cell next to a transparent one (or on the
+  // cell's edge) takes the colour: a 1-px outline inside the shape.
+  void OutlineCell(uint32_t c);
   void Ring(double cx, double cy, double r0, double r1, uint32_t c);
   void Polygon(const std::vector<Point>& pts, uint32_t c);
   void Line(double x0, double y0, double x1, double y1, double thick, uint32_t c);
@@ -62,8 +65,12 @@ class Canvas {
     return text.empty() ? 0 : static_cast<int>(text.size()) * 6 * scale - scale;
   }
   // Text centred in the cell, scaled to fit (at most maxScale); lines split at '\n'.
-  void CentredText(const std::string& text, uint32_t c, int maxScale, bool outline = false);
+  // `margin`: the px kept clear inside the cell's edges (a framed plate's
+  // frame).
+  void CentredText(const std::string& text, uint32_t c, int maxScale, bool outline = false, int margin = 1);
 
+  int CellX() const { return cx_; }
+  int CellY() const { return cy_; }
   int CellW() const { return cw_; }
   int CellH() const { return ch_; }
 

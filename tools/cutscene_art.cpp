@@ -425,7 +425,7 @@ void EndingClosing(Canvas& cv, const ArtJob& s) {
   cv.Fill(0, 0, s.w, s.h, 0x141A30);
   cv.Frame(0, 0, s.w, s.h, 2, s.colour);
   cv.Frame(4, 4, s.w - 8, s.h - 8, 1, Dark(s.colour));
-  cv.CentredText(s.label ? s.label : "", s.colour, 3, false);
+  cv.CentredText(s.label ? s.label : "", s.colour, 3, false, 8);  // clear of both frames
 }
 
 // --- the fifteen pictures of the journey ------------------------------------------------------

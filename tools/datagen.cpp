@@ -10,19 +10,11 @@
 #include "tools/art.h"
 #include "tools/audio.h"
 #include "tools/canvas.h"
+#include "tools/font_sheet.h"
 
 namespace {
 
 using datagen::Canvas;
-
-void DrawFontSheet(Canvas& cv) {
-  // Glyph c in cell (c % 16, c / 16): the 5 x 7 shapes at 3x, white with a
-  // dark outline, kept within the 20-px advance.
-  for (int c = 33; c < 127; ++c) {
-    cv.SetCell((c % 16) * 24, (c / 16) * 24, 24, 24);
-    cv.Text(2, 1, std::string(1, static_cast<char>(c)), 3, 0xF4F4F4, true, 0x202020);
-  }
-}
 
 bool WritePictures(const std::string& root) {
   const std::vector<SheetInfo>& sheets = SpriteSheets();
@@ -32,7 +24,7 @@ bool WritePictures(const std::string& root) {
     const SheetInfo& sheet = sheets[s];
     Canvas cv(sheet.width, sheet.height);
     if (sheet.wholeArt == Art::Font) {
-      DrawFontSheet(cv);
+      datagen::DrawFontSheet(cv);
     } else if (sheet.wholeArt != Art::Blank) {
       datagen::DrawArt(cv, {sheet.wholeArt, sheet.width, sheet.height, sheet.colour, 0, 0, sheet.label,
                             static_cast<uint32_t>(s * 1000 + 1), SpriteTableId::None, 0});

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tools/art.h"
-#include "tools/font5x7.h"
+#include "tools/font_faces.h"
 
 namespace datagen {
 namespace {
@@ -16,84 +16,10 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kInk = 0xE8ECF4;
 constexpr uint32_t kGold = 0xF0C040;
-constexpr uint32_t kShadow = 0x101018;
 constexpr uint32_t kPanel = 0x1C2434;
 constexpr uint32_t kPanelEdge = 0x5A6A8C;
 // One colour per difficulty, EASY to INSANE.
 constexpr uint32_t kLevel[4] = {0x40B860, 0x4C84E0, 0xE09030, 0xD83848};
-
-// --- text -----------------------------------------------------------------------------
-// The 5 x 7 letters in three widths, all but the small one 14 px tall: wide
-// (2 px columns), narrow (columns of 2, 1, 2, 1, 2 px) where wide does not
-// fit, and small (1 px).
-enum class Face { Wide, Narrow, Small };
-
-struct FaceShape {
-  int columns[5];
-  int rowHeight;
-  int gap;
-};
-FaceShape Shape(Face f) {
-  switch (f) {
-    case Face::Wide: return {{2, 2, 2, 2, 2}, 2, 2};
-    case Face::Narrow: return {{2, 1, 2, 1, 2}, 2, 1};
-    default: return {{1, 1, 1, 1, 1}, 1, 1};
-  }
-}
-int Advance(Face f) {
-  const FaceShape s = Shape(f);
-  int w = s.gap;
-  for (int c : s.columns) w += c;
-  return w;
-}
-int TextWidth(const std::string& text, Face f) {
-  return text.empty() ? 0 : static_cast<int>(text.size()) * Advance(f) - Shape(f).gap;
-}
-int TextHeight(Face f) { return 7 * Shape(f).rowHeight; }
-
-void Write(Canvas& cv, int x, int y, const std::string& text, Face f, uint32_t c, bool outline) {
-  const FaceShape s = Shape(f);
-  for (int pass = outline ? 0 : 1; pass < 2; ++pass) {
-    int pen = x;
-    for (char ch : text) {
-      int cx = pen;
-      for (int gx = 0; gx < 5; ++gx) {
-        const int w = s.columns[gx];
-        for (int gy = 0; gy < 7; ++gy) {
-          if (!FontInk(static_cast<unsigned char>(ch), gx, gy)) continue;
-          const int py = y + gy * s.rowHeight;
-          if (pass == 0) cv.Fill(cx - 1, py - 1, w + 2, s.rowHeight + 2, kShadow);
-          else cv.Fill(cx, py, w, s.rowHeight, c);
-        }
-        cx += w;
-      }
-      pen += Advance(f);
-    }
-  }
-}
-
-// The widest face in which the text fits the width.
-Face Fitting(const std::string& text, int width) {
-  for (Face f : {Face::Wide, Face::Narrow})
-    if (TextWidth(text, f) <= width) return f;
-  return Face::Small;
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (;;) {
-    const size_t nl = text.find('\n', start);
-    lines.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-    if (nl == std::string::npos) return lines;
-    start = nl + 1;
-  }
-}
-
-void Plate(Canvas& cv, int w, int h, uint32_t fill, uint32_t edge) {
-  cv.Fill(0, 0, w, h, fill);
-  cv.Frame(0, 0, w, h, 1, edge);
-}
 
 // --- the logos ---------------------------------------------------------------------------
 void Logo(Canvas& cv, const ArtJob& s) {
