@@ -242,6 +242,11 @@ int LoadGraph(const char* fileName, int) {
     platform::SayFileRefused(fileName, SDL_GetError());
     return -1;
   }
+  if (!s.picturePixels) {
+    const int w = loaded->w, h = loaded->h;
+    SDL_FreeSurface(loaded);
+    return platform::AddGraph(platform::Graph{nullptr, SDL_Rect{0, 0, w, h}, w, h, nullptr, false});
+  }
   SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
   if (!surface) return -1;

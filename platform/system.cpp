@@ -286,6 +286,7 @@ bool IsHeadless() { return S().headless; }
 void UseVirtualClock(bool on) { S().virtualClock = on; }
 void AdvanceClock(int milliseconds) { S().virtualMicros += static_cast<uint64_t>(milliseconds) * 1000ull; }
 void SetRasterize(bool on) { S().rasterize = on; }
+void KeepPicturePixels(bool on) { S().picturePixels = on; }
 std::uint64_t DrawCallCount() { return S().drawCalls; }
 void SetMessageBoxAnswer(int answer) { S().messageBoxAnswer = answer; }
 std::string LastMessageBoxCaption() { return S().lastMessageBoxCaption; }
@@ -314,6 +315,7 @@ void Reset() {
   s.closeAfterFrames = 0;
   s.messageBoxAnswer = IDNO;
   s.frameHook = nullptr;
+  s.picturePixels = true;
   s.rasterize = true;  // a run that switched drawing off leaves it off for no one
   s.refusedFiles.clear();
   s.headless = headless;
