@@ -16,7 +16,7 @@ prepare_folder
 mkdir -p "$work/option"
 cp "$demo" "$work/option/mihon.rpy"
 
-start_display 291 340
+start_display
 start_game
 reach_title_menu
 sleep 0.5
