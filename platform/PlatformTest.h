@@ -30,6 +30,11 @@ void DrawOnlyThroughSdl(bool on);
 // drawing rather than SDL's.
 std::uint64_t RasterizedDrawCount();
 std::uint64_t OwnDrawCount();
+// Pictures loaded from now on keep only their size, not their pixels, for a
+// tool that never rasterises and forks the game: its memory, which every
+// fork copies the page tables of, stays small. Such pictures draw nothing
+// should rasterising be switched on. Reset keeps pixels again.
+void KeepPicturePixels(bool on);
 std::uint64_t DrawCallCount();
 
 // Scripted input, used instead of the devices while headless.
@@ -62,6 +67,11 @@ std::vector<std::uint32_t> LastFramePixels();
 std::vector<std::uint32_t> DrawScreenPixels();
 // Writes the last presented frame as a PNG file; false on failure.
 bool SaveLastFramePng(const std::string& path);
+
+// No audio device: every sound call then runs in the silent mode. For a tool
+// that fork()s the game, whose children must not share a sound thread's
+// locks. Call after Reset (which forgets it) and before the first sound call.
+void UseNoAudioDevice();
 
 // Sound introspection: whether a handle sounds now, and how often it was started.
 bool SoundIsPlaying(int handle);

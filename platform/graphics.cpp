@@ -371,7 +371,9 @@ int LoadGraph(const char* fileName, int) {
   picture->key = (uint32_t{s.transR} << 16) | (uint32_t{s.transG} << 8) | s.transB;
   picture->pixels.width = w;
   picture->pixels.height = h;
-  if (s.rasterize && !platform::Decode(*picture)) return -1;
+  // Kept to its size only: never decoded, it draws nothing.
+  if (!s.picturePixels) picture->failed = true;
+  else if (s.rasterize && !platform::Decode(*picture)) return -1;
   return platform::AddGraph(platform::Graph{std::move(picture), SDL_Rect{0, 0, w, h}, w, h});
 }
 

@@ -18,6 +18,7 @@ struct State {
   bool headless = false;
   bool virtualClock = false;
   bool rasterize = true;
+  bool picturePixels = true;      // pictures loaded keep their pixels
   bool initialised = false;
   bool closed = false;            // the window was closed: for good
   bool windowed = false;          // ChangeWindowMode(TRUE) was called

@@ -436,6 +436,9 @@ int SoundCopiesPlaying(int handle) {
 
 namespace platform_test {
 
+// A driver name SDL does not know: the device never opens.
+void UseNoAudioDevice() { platform::UseAudioDriverForTests("none-korven"); }
+
 bool SoundIsPlaying(int handle) { return CheckSoundMem(handle) == 1; }
 
 int SoundPlayCount(int handle) {

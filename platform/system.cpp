@@ -377,6 +377,7 @@ void UseVirtualClock(bool on) {
 }
 void AdvanceClock(int milliseconds) { S().virtualMicros += static_cast<uint64_t>(milliseconds) * 1000ull; }
 void SetRasterize(bool on) { S().rasterize = on; }
+void KeepPicturePixels(bool on) { S().picturePixels = on; }
 std::uint64_t DrawCallCount() { return S().drawCalls; }
 void SetMessageBoxAnswer(int answer) {
   S().messageBoxAnswer = answer;
@@ -416,6 +417,7 @@ void Reset() {
   s.messageBoxAnswer = IDNO;
   s.messageBoxScripted = false;
   s.frameHook = nullptr;
+  s.picturePixels = true;
   s.rasterize = true;  // a run that switched drawing off leaves it off for no one
   s.sdlDrawingOnly = false;
   s.refusedFiles.clear();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -454,4 +455,26 @@ TEST(ReplayTool, ARecordingThatBeatsTheStageOneBossChecksAgainstItsOwnOutput) {
   EXPECT_EQ(RunTool(common + "--expect recorded.txt game.rpy", "played.txt"), 0)
       << ReadFile("played.txt.err");
   EXPECT_EQ(ReadFile("played.txt"), recorded);
+}
+
+// The attract demo as the title menu plays it (NORMAL, ending after stage 3),
+// and a replay stopped after a given stage.
+TEST(ReplayTool, PlaysAFileAsTheDemoOrUpToAStage) {
+  testsupport::GameFolder folder{false};
+  const std::string demo = std::string(KORVEN_SOURCE_DIR) + "/tests/replays/demo/mihon";
+  EXPECT_EQ(RunTool("--no-draw --demo --expect " + demo + ".txt " + demo + ".rpy", "demo.txt"), 0)
+      << ReadFile("demo.txt.err");
+  EXPECT_NE(ReadFile("demo.txt").find("\nend abandoned stages 3 "), std::string::npos) << ReadFile("demo.txt");
+
+  ASSERT_EQ(RunTool("--no-draw --stages 2 " + demo + ".rpy", "two.txt"), 0) << ReadFile("two.txt.err");
+  const std::vector<std::string> lines = [] {
+    std::vector<std::string> v;
+    std::istringstream in(ReadFile("two.txt"));
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+  }();
+  ASSERT_EQ(lines.size(), 3u) << ReadFile("two.txt");
+  EXPECT_EQ(lines[0], ReadFile(demo + ".txt").substr(0, lines[0].size())) << "the same stage 1 as the demo";
+  EXPECT_EQ(lines[2].rfind("end stopped stages 2 ", 0), 0u) << lines[2];
+  EXPECT_EQ(RunTool("--demo --record x.rpy", "bad.txt"), 2);
 }

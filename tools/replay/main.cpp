@@ -30,7 +30,10 @@ const char Usage[] =
     "  --stage-frames N  pass every stage after N frames (default 0: stages end on\n"
     "                    their own); a playback needs the recording's value\n"
     "  --max-frames N    abandon the game after N frames (default 1000000)\n"
+    "  --stages N        stop once stage N has ended (for a replay of stages 1 to N)\n"
     "  --no-draw         count the drawing calls but do not rasterise\n"
+    "  --demo            play FILE as the title menu's attract demo plays it: on\n"
+    "                    NORMAL, ending after stage 3\n"
     "  --events          also print to standard error the frame (counted from the\n"
     "                    game's start) of each stage's landmarks: stage, midboss,\n"
     "                    warning, boss, beaten, tally\n"
@@ -82,9 +85,10 @@ std::vector<std::string> Lines(const std::string& text) {
 int main(int argc, char** argv) {
   Options options;
   std::string file, expectPath, scriptPath, dataPath;
-  bool record = false, rasterize = true, events = false;
+  bool record = false, rasterize = true, events = false, demo = false;
   long long seed = 1, weapons = 0, rotation = 0;
   int32_t difficulty = -1;
+  int32_t lastStage = 7;
 
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -105,8 +109,13 @@ int main(int argc, char** argv) {
     } else if (a == "--max-frames") {
       if (!(v = value()) || !ParseNumber(v, 1, 1000000000000, n)) return Fail("bad --max-frames");
       options.maxFrames = n;
+    } else if (a == "--stages") {
+      if (!(v = value()) || !ParseNumber(v, 1, 7, n)) return Fail("bad --stages (1..7)");
+      lastStage = static_cast<int32_t>(n);
     } else if (a == "--no-draw") {
       rasterize = false;
+    } else if (a == "--demo") {
+      demo = true;
     } else if (a == "--events") {
       events = true;
     } else if (a == "--data") {
@@ -134,6 +143,7 @@ int main(int argc, char** argv) {
     }
   }
   if (file.empty()) return Fail(std::string("no replay file\n") + Usage);
+  if (demo && record) return Fail("--demo plays a file; it does not record");
 
   std::error_code ec;
   const fs::path replayPath = fs::absolute(file, ec);
@@ -191,7 +201,8 @@ int main(int argc, char** argv) {
   };
   options.onStage = [&](const StageResult& s) {
     compare(FormatStage(s), "stage " + std::to_string(s.stage));
-    return !differs;
+    // Past stage 7 the game ends by itself: only an earlier stage stops it.
+    return !differs && (lastStage >= 7 || s.stage < lastStage);
   };
 
   // Landmarks of each stage, as they first show in a frame.
@@ -241,7 +252,8 @@ int main(int argc, char** argv) {
   const GameRun run = record ? RecordAndPlayBack(options, static_cast<int32_t>(weapons),
                                                  static_cast<int32_t>(rotation), input,
                                                  replayPath.string(), saved)
-                             : PlayReplay(options);
+                             : demo ? PlayDemo(options)
+                                    : PlayReplay(options);
   if (!saved) {
     ShutDownGame();
     return Fail("cannot save " + file);

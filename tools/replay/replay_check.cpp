@@ -106,10 +106,11 @@ GameRun PlayGame(const Options& options, int32_t mode, const InputScript* input)
   TitleScreen = 0;
   HitCount = 0;
   AbortGame = 0;
-  GameMode = mode;
+  const bool practice = mode == 0 && options.practiceStage > 0;
+  GameMode = practice ? 2 : mode;
   Difficulty = options.difficulty;
-  Stage = 1;
-  LastStage = 7;
+  Stage = practice ? options.practiceStage : 1;
+  LastStage = practice && options.practiceStage < 7 ? 6 : 7;
   SetUpGame();
   RunStageLoop();
 
@@ -218,9 +219,14 @@ std::string DataBesideProgram() {
   return ec ? std::string() : (exe.parent_path() / "data").string();
 }
 
-bool StartHeadlessGame(bool rasterize) {
+bool StartHeadlessGame(bool rasterize, bool forking) {
   platform_test::UseHeadless(true);
   platform_test::Reset();
+  if (forking) {
+    platform_test::UseNoAudioDevice();
+    platform_test::KeepPicturePixels(false);
+    rasterize = false;
+  }
   platform_test::UseVirtualClock(true);
   platform_test::SetMessageBoxAnswer(IDNO);
   if (StartUp() != 0) return false;
@@ -231,6 +237,12 @@ bool StartHeadlessGame(bool rasterize) {
 void ShutDownGame() { ShutDown(); }
 
 GameRun PlayReplay(const Options& options) { return PlayGame(options, 1, nullptr); }
+
+GameRun PlayDemo(const Options& options) {
+  Options demo = options;
+  demo.difficulty = 1;
+  return PlayGame(demo, 3, nullptr);
+}
 
 GameRun RecordGame(const Options& options, int32_t weapons, int32_t rotation,
                    const InputScript& input) {

@@ -40,6 +40,10 @@ struct Options {
   int64_t stageFrames = 0;
   // The game is abandoned (as with RESET) once it has run this many frames.
   int64_t maxFrames = 1000000;
+  // Above 0: RecordGame plays a stage-select practice game (GameMode 2,
+  // nothing recorded) from this stage on, with MenuRank, MenuPower and
+  // MenuShield as they stand; for the bot's tuning runs.
+  int32_t practiceStage = 0;
   // Called at each stage's end; returning false abandons the game there.
   std::function<bool(const StageResult&)> onStage;
   // Called at the start of each stage's first frame, before anything of it runs.
@@ -81,11 +85,18 @@ std::string DataBesideProgram();
 
 // The program's start-up, headless, on the virtual clock; false when the
 // platform cannot start. Drawing can be left out (draw calls still count).
-bool StartHeadlessGame(bool rasterize);
+// For a caller that forks the game (the bot): no audio device, so no sound
+// thread whose locks a child could inherit held, and pictures without their
+// pixels, so that every fork copies little; nothing is rasterised then. The
+// game plays the same either way.
+bool StartHeadlessGame(bool rasterize, bool forking = false);
 void ShutDownGame();
 
 // Plays the replay in the ReplayBuffer as a playback (GameMode 1).
 GameRun PlayReplay(const Options& options);
+// Plays it as the title menu's attract demo does (GameMode 3, NORMAL
+// whatever options says): the game ends after stage 3.
+GameRun PlayDemo(const Options& options);
 // Plays a normal game (GameMode 0) on the scripted input, recording into the
 // ReplayBuffer, with weapons main x 100 + sub x 10 + charge.
 GameRun RecordGame(const Options& options, int32_t weapons, int32_t rotation,
