@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cinttypes>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -298,6 +300,15 @@ int32_t ParseDifficulty(const std::string& text) {
   for (int32_t d = 0; d < 4; ++d)
     if (text == DifficultyNames[d] || text == std::to_string(d)) return d;
   return -1;
+}
+
+bool ParseNumber(const char* text, long long lo, long long hi, long long& out) {
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || v < lo || v > hi) return false;
+  out = v;
+  return true;
 }
 
 }  // namespace replaycheck

@@ -118,4 +118,7 @@ std::vector<std::string> FormatRun(const GameRun& run);
 // The difficulty named ("easy".."insane" or 0..3), or -1.
 int32_t ParseDifficulty(const std::string& text);
 
+// A whole decimal number from lo to hi, the whole text and nothing else.
+bool ParseNumber(const char* text, long long lo, long long hi, long long& out);
+
 }  // namespace replaycheck
