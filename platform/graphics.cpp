@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstring>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -23,7 +25,28 @@ namespace {
 // A decoded sheet, shared by its cuts, so deleting either never breaks the
 // other. Its pixels are drawn straight into the frame; SDL gets a texture of
 // them only for the draws it does itself (turned or stretched pictures).
+// A cut turned (or scaled and turned) as SDL's renderer turns it, kept for
+// the next draws at the same angle: SDL rotates into a new surface and blends
+// that per pixel at every call, which is most of a busy frame's cost.
+struct Turned {
+  bool usable = false;  // false: SDL's result could not be taken exactly
+  int left = 0, top = 0;  // the corner of pixels from the call's (x, y)
+  int margin = 0;         // the call's (x, y) at least this far inside the frame's top-left
+  canvas::Pixels pixels;
+};
+
+struct TurnKey {
+  int x, y, w, h;
+  uint64_t angle, scale;
+  int turn;
+  bool operator<(const TurnKey& o) const {
+    return std::tie(x, y, w, h, angle, scale, turn) < std::tie(o.x, o.y, o.w, o.h, o.angle, o.scale, o.turn);
+  }
+};
+
 struct Picture {
+  std::map<TurnKey, Turned> turned;
+  size_t turnedBytes = 0;
   std::string file;  // decoded from when first drawn, if loaded while not drawing
   bool keyed = false;
   uint32_t key = 0;  // the transparent colour when the file was loaded
@@ -259,6 +282,93 @@ bool Ready(Graph& g) {
     g.opaque = InsideSheet(g) && g.picture->pixels.Opaque(r) ? 1 : 0;
   }
   return true;
+}
+
+// Bytes of turned cuts a sheet keeps; past it they are made again as drawn.
+constexpr size_t MaxTurnedBytes = size_t{32} << 20;
+
+// The cut turned by SDL itself, drawn once into a surface of its own over
+// black and over white: the pixels alike in both are SDL's, the rest it left
+// alone. SDL's corners are worked out from the call's own coordinates, so the
+// result holds only at the same fractions of a pixel, only where nothing is
+// negative (truncation), and only away from right angles, where a corner may
+// fall a hair off a whole pixel. Null when it is left to SDL.
+Turned* TurnedCut(Graph& g, double scale, double angle, int turnFlag) {
+  const double sine = std::sin(angle * 180.0 / M_PI * (M_PI / 180.0));
+  const double cosine = std::cos(angle * 180.0 / M_PI * (M_PI / 180.0));
+  if (std::fabs(sine) < 1e-6 || std::fabs(cosine) < 1e-6) return nullptr;
+  if (!InsideSheet(g)) return nullptr;
+  Picture& p = *g.picture;
+  uint64_t angleBits, scaleBits;
+  std::memcpy(&angleBits, &angle, sizeof angle);
+  std::memcpy(&scaleBits, &scale, sizeof scale);
+  const TurnKey key{g.rect.x, g.rect.y, g.rect.w, g.rect.h, angleBits, scaleBits, turnFlag ? 1 : 0};
+  auto found = p.turned.find(key);
+  if (found != p.turned.end()) return found->second.usable ? &found->second : nullptr;
+  if (p.turnedBytes > MaxTurnedBytes) {
+    p.turned.clear();
+    p.turnedBytes = 0;
+  }
+  Turned& t = p.turned[key];
+  const float w = static_cast<float>(g.rect.w * scale);
+  const float h = static_cast<float>(g.rect.h * scale);
+  const double diagonal = std::sqrt(static_cast<double>(w) * w + static_cast<double>(h) * h);
+  if (!(diagonal < 2048.0)) return nullptr;
+  const int side = static_cast<int>(std::ceil(diagonal)) + 16;
+  const int centre = side / 2;
+  SDL_Renderer* renderer = S().renderer;
+  SDL_Texture* texture = Texture(p);
+  if (!texture) return nullptr;
+  SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, side, side);
+  if (!target) return nullptr;
+  std::vector<uint32_t> over[2];
+  bool drawn = SDL_SetRenderTarget(renderer, target) == 0;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  const SDL_FRect dst{static_cast<float>(centre) - w / 2.0f, static_cast<float>(centre) - h / 2.0f, w, h};
+  for (int i = 0; i < 2 && drawn; ++i) {
+    const uint8_t c = i == 0 ? 0 : 255;
+    over[i].assign(static_cast<size_t>(side) * side, 0);
+    drawn = SDL_SetRenderDrawColor(renderer, c, c, c, 0) == 0 && SDL_RenderClear(renderer) == 0 &&
+            SDL_RenderCopyExF(renderer, texture, &g.rect, &dst, angle * 180.0 / M_PI, nullptr,
+                              turnFlag ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE) == 0 &&
+            SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, over[i].data(), side * 4) == 0;
+  }
+  SDL_SetRenderTarget(renderer, nullptr);
+  SDL_DestroyTexture(target);
+  if (!drawn) return nullptr;
+  int x0 = side, y0 = side, x1 = -1, y1 = -1;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const size_t i = static_cast<size_t>(y) * side + x;
+      const uint32_t black = over[0][i] & 0xFFFFFF, white = over[1][i] & 0xFFFFFF;
+      if (black == 0 && white == 0xFFFFFF) continue;
+      if (black != white) return nullptr;  // blended with what was there: not a plain copy
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  if (x1 >= 0 && (x0 == 0 || y0 == 0 || x1 == side - 1 || y1 == side - 1)) return nullptr;
+  if (x1 >= 0) {
+    canvas::Pixels& out = t.pixels;
+    out.width = x1 - x0 + 1;
+    out.height = y1 - y0 + 1;
+    out.argb.assign(static_cast<size_t>(out.width) * out.height, 0);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const size_t i = static_cast<size_t>(y) * side + x;
+        const uint32_t black = over[0][i] & 0xFFFFFF, white = over[1][i] & 0xFFFFFF;
+        if (black == white) out.argb[static_cast<size_t>(y - y0) * out.width + (x - x0)] = black | 0xFF000000u;
+      }
+    p.turnedBytes += out.argb.size() * 8;
+  }
+  t.left = x0 - centre;
+  t.top = y0 - centre;
+  t.margin = centre + 1;
+  t.usable = true;
+  return &t;
 }
 
 // Our own drawing goes straight into the frame; SDL's queued draws come first.
@@ -512,6 +622,20 @@ int DrawRotaGraph(int x, int y, double scale, double angle, int handle, int, int
                                g->opaque == 1);
     S().ownDraws += 1;
     return 0;
+  }
+  if (platform::OwnDrawing() && !straight) {
+    platform::canvas::Blend blend;
+    int alpha = 0;
+    if (!platform::OwnBlend(&blend, &alpha)) return 0;
+    platform::Turned* cut = platform::TurnedCut(*g, scale, angle, turnFlag);
+    if (cut && x >= cut->margin && y >= cut->margin) {
+      const platform::canvas::Rect all{0, 0, cut->pixels.width, cut->pixels.height};
+      if (all.w > 0)
+        platform::canvas::CopyRect(platform::OwnFrame(), cut->pixels, all, x + cut->left, y + cut->top, blend,
+                                   alpha, false);
+      S().ownDraws += 1;
+      return 0;
+    }
   }
   SDL_Texture* texture = platform::Texture(*g->picture);
   if (!texture || !platform::ApplyTextureBlend(texture, opaqueCopy)) return 0;
