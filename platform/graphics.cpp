@@ -29,6 +29,7 @@ namespace {
 // the next draws at the same angle: SDL rotates into a new surface and blends
 // that per pixel at every call, which is most of a busy frame's cost.
 struct Turned {
+  bool seen = false;    // drawn once: an angle met only once is left to SDL
   bool usable = false;  // false: SDL's result could not be taken exactly
   int left = 0, top = 0;  // the corner of pixels from the call's (x, y)
   int margin = 0;         // the call's (x, y) at least this far inside the frame's top-left
@@ -304,12 +305,20 @@ Turned* TurnedCut(Graph& g, double scale, double angle, int turnFlag) {
   std::memcpy(&scaleBits, &scale, sizeof scale);
   const TurnKey key{g.rect.x, g.rect.y, g.rect.w, g.rect.h, angleBits, scaleBits, turnFlag ? 1 : 0};
   auto found = p.turned.find(key);
-  if (found != p.turned.end()) return found->second.usable ? &found->second : nullptr;
-  if (p.turnedBytes > MaxTurnedBytes) {
-    p.turned.clear();
-    p.turnedBytes = 0;
+  if (found == p.turned.end()) {
+    // Angles that change at every frame would cost a turn through SDL each;
+    // only one met again is kept.
+    if (p.turnedBytes > MaxTurnedBytes) {
+      p.turned.clear();
+      p.turnedBytes = 0;
+    }
+    p.turned[key].seen = true;
+    p.turnedBytes += sizeof(TurnKey) + sizeof(Turned) + 64;
+    return nullptr;
   }
-  Turned& t = p.turned[key];
+  Turned& t = found->second;
+  if (t.usable || !t.seen) return t.usable ? &t : nullptr;
+  t.seen = false;  // from here on usable or left to SDL for good
   const float w = static_cast<float>(g.rect.w * scale);
   const float h = static_cast<float>(g.rect.h * scale);
   const double diagonal = std::sqrt(static_cast<double>(w) * w + static_cast<double>(h) * h);
