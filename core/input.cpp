@@ -43,6 +43,14 @@ int EndFrame() {
 bool KeyHeld(int32_t code) { return code >= 0 && code < 256 && KeyHold[code] > 0; }
 bool PadHeld(int32_t bit) { return bit >= 0 && bit < 16 && PadHold[bit] > 0; }
 
+bool ReadFreshShotPress() {
+  CurrentInput = ReadInput();
+  if (!(CurrentInput & ActionShot)) MenuLatches.shot = 0;
+  if (MenuLatches.shot != 0 || !(CurrentInput & ActionShot)) return false;
+  MenuLatches.shot = 1;
+  return true;
+}
+
 int ReadInput() {
   char keys[256] = {};
   GetHitKeyStateAll(keys);

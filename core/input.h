@@ -25,6 +25,11 @@ bool PadHeld(int32_t bit);
 void SetDefaultKeyBindings();
 void SetDefaultPadBindings();
 
+// Reads the input into CurrentInput and tells whether SHOT was pressed
+// afresh: a SHOT held since the latch was last set does not count, so one
+// held from play skips nothing.
+bool ReadFreshShotPress();
+
 // Menu latches: clears each latch whose action is not held in `flags`.
 void ReleaseMenuLatches(int flags);
 // Sets every latch from one sample (start-up).

@@ -213,10 +213,7 @@ void RunFrameLoop() {
       return;
     }
     if (GameMode == 1 || GameMode == 3) {
-      CurrentInput = ReadInput();
-      if (!(CurrentInput & ActionShot)) MenuLatches.shot = 0;
-      if (MenuLatches.shot == 0 && (CurrentInput & ActionShot)) {
-        MenuLatches.shot = 1;
+      if (ReadFreshShotPress()) {
         LeaveStage = 1;
         Stage = 0;
         return;

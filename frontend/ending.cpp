@@ -120,12 +120,7 @@ void PlayEnding() {
   for (;;) {
     const int t = StageFrame;
     // 1. A fresh SHOT press ends the ending before anything is drawn.
-    CurrentInput = ReadInput();
-    if (!(CurrentInput & ActionShot)) MenuLatches.shot = 0;
-    if (MenuLatches.shot == 0 && (CurrentInput & ActionShot)) {
-      MenuLatches.shot = 1;
-      break;
-    }
+    if (ReadFreshShotPress()) break;
     // 2.
     manager.Update();
     // 3. The next scene once the scroll has carried the last one far enough;

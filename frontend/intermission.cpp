@@ -217,12 +217,7 @@ void PlayIntermission() {
   for (;;) {
     const int t = StageFrame;
     // 1. A fresh SHOT press ends the scene before anything is drawn.
-    CurrentInput = ReadInput();
-    if (!(CurrentInput & ActionShot)) MenuLatches.shot = 0;
-    if (MenuLatches.shot == 0 && (CurrentInput & ActionShot)) {
-      MenuLatches.shot = 1;
-      break;
-    }
+    if (ReadFreshShotPress()) break;
     // 2. The actors move; those spawned below start moving next frame.
     managerA.Update();
     managerB.Update();

@@ -24,16 +24,28 @@ demo_log="$root/build/attract-demo-end-to-end.log"
 ctest --test-dir "$root/build" -L slow --output-on-failure >"$demo_log" 2>&1 &
 demo_e2e=$!
 background+=("$demo_e2e")
+# The sanitizer build goes on beside the tests, at a lower priority: the
+# real-window tests spend most of their time waiting on the game's pace, and
+# the build takes the cores they leave.
+asan_log="$root/build/sanitizer-build.log"
+nice -n 10 "$root/scripts/build.sh" "$root/build-asan" -DKORVEN_SANITIZE=ON >"$asan_log" 2>&1 &
+asan_build=$!
+background+=("$asan_build")
 echo "== tests"
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure -LE slow
 
 # Every fixture puts back what it changes: the tests also pass one after the
-# other in one process. That run goes on beside the sanitizer build.
+# other in one process. That run goes on beside the rest of the sanitizer build.
 (cd "$root/build" && exec ./tests/korven_tests --gtest_brief=1 >one-process.txt 2>&1) &
 one_process=$!
 background+=("$one_process")
 echo "== sanitizer build"
-"$root/scripts/build.sh" "$root/build-asan" -DKORVEN_SANITIZE=ON
+if ! wait "$asan_build"; then
+  cat "$asan_log"
+  echo "the sanitizer build failed"
+  exit 1
+fi
+tail -n 1 "$asan_log"
 echo "== the test binary as one process"
 if ! wait "$one_process"; then
   cat "$root/build/one-process.txt"
