@@ -22,9 +22,6 @@
 namespace platform {
 namespace {
 
-// A decoded sheet, shared by its cuts, so deleting either never breaks the
-// other. Its pixels are drawn straight into the frame; SDL gets a texture of
-// them only for the draws it does itself (turned or stretched pictures).
 // A cut turned (or scaled and turned) as SDL's renderer turns it, kept for
 // the next draws at the same angle: SDL rotates into a new surface and blends
 // that per pixel at every call, which is most of a busy frame's cost.
@@ -45,9 +42,17 @@ struct TurnKey {
   }
 };
 
+// Bytes of turned cuts kept over all sheets; past it they are all made again
+// as drawn.
+constexpr size_t MaxTurnedBytes = size_t{64} << 20;
+size_t TurnedBytesAll = 0;
+
+// A decoded sheet, shared by its cuts, so deleting either never breaks the
+// other. Its pixels are drawn straight into the frame; SDL gets a texture of
+// them only for the draws it does itself (turned or stretched pictures).
 struct Picture {
   std::map<TurnKey, Turned> turned;
-  size_t turnedBytes = 0;
+  size_t turnedBytes = 0;  // its share of TurnedBytesAll
   std::string file;  // decoded from when first drawn, if loaded while not drawing
   bool keyed = false;
   uint32_t key = 0;  // the transparent colour when the file was loaded
@@ -59,7 +64,17 @@ struct Picture {
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
   ~Picture() {
+    ForgetTurned();
     if (texture && S().initialised) SDL_DestroyTexture(texture);
+  }
+  void KeepTurned(size_t bytes) {
+    turnedBytes += bytes;
+    TurnedBytesAll += bytes;
+  }
+  void ForgetTurned() {
+    turned.clear();
+    TurnedBytesAll -= turnedBytes;
+    turnedBytes = 0;
   }
 };
 
@@ -285,9 +300,6 @@ bool Ready(Graph& g) {
   return true;
 }
 
-// Bytes of turned cuts a sheet keeps; past it they are made again as drawn.
-constexpr size_t MaxTurnedBytes = size_t{32} << 20;
-
 // The cut turned by SDL itself, drawn once into a surface of its own over
 // black and over white: the pixels alike in both are SDL's, the rest it left
 // alone. SDL's corners are worked out from the call's own coordinates, so the
@@ -308,12 +320,11 @@ Turned* TurnedCut(Graph& g, double scale, double angle, int turnFlag) {
   if (found == p.turned.end()) {
     // Angles that change at every frame would cost a turn through SDL each;
     // only one met again is kept.
-    if (p.turnedBytes > MaxTurnedBytes) {
-      p.turned.clear();
-      p.turnedBytes = 0;
-    }
+    if (TurnedBytesAll > MaxTurnedBytes)
+      for (auto& entry : Graphs())
+        if (entry.second.picture) entry.second.picture->ForgetTurned();
     p.turned[key].seen = true;
-    p.turnedBytes += sizeof(TurnKey) + sizeof(Turned) + 64;
+    p.KeepTurned(sizeof(TurnKey) + sizeof(Turned) + 64);
     return nullptr;
   }
   Turned& t = found->second;
@@ -371,7 +382,7 @@ Turned* TurnedCut(Graph& g, double scale, double angle, int turnFlag) {
         const uint32_t black = over[0][i] & 0xFFFFFF, white = over[1][i] & 0xFFFFFF;
         if (black == white) out.argb[static_cast<size_t>(y - y0) * out.width + (x - x0)] = black | 0xFF000000u;
       }
-    p.turnedBytes += out.argb.size() * 8;
+    p.KeepTurned(out.argb.size() * 8);
   }
   t.left = x0 - centre;
   t.top = y0 - centre;
