@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -72,6 +73,21 @@ void AddSaturated(uint32_t* d, const uint32_t* s, int n) {
   }
 }
 
+#if defined(__SSE2__)
+// x / 255 rounded down in every 16-bit lane, exact for every x below 65536.
+inline __m128i Div255(__m128i x) {
+  return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+// Channels of four pixels times weight, each divided by 255 as SDL divides:
+// the result in 16-bit lanes, low two pixels and high two.
+inline void Weigh(__m128i pixels, __m128i weight, __m128i* lo, __m128i* hi) {
+  const __m128i zero = _mm_setzero_si128();
+  *lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), weight));
+  *hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), weight));
+}
+#endif
+
 // One opaque texel over a frame pixel, weighted by alpha < 255 (SDL's
 // modulated blend: the texel's alpha becomes alpha, its colour is
 // premultiplied, then blended or added).
@@ -92,6 +108,43 @@ struct Weighted {
     const uint32_t g = std::min<uint32_t>(255, source[(s >> 8) & 0xFF] + ((d >> 8) & 0xFF));
     const uint32_t b = std::min<uint32_t>(255, source[s & 0xFF] + (d & 0xFF));
     return (d & Opaque) | (r << 16) | (g << 8) | b;
+  }
+
+  // A run of opaque texels: the same arithmetic four pixels at a time.
+  void BlendRun(uint32_t* d, const uint32_t* s, int n) const {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i a = _mm_set1_epi16(static_cast<short>(alpha));
+    const __m128i inverse = _mm_set1_epi16(static_cast<short>(255 - alpha));
+    // The texel's own alpha counts as 255, so its share is alpha itself.
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(Opaque));
+    for (; i + 4 <= n; i += 4) {
+      const __m128i src = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), opaque);
+      const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+      __m128i slo, shi, dlo, dhi;
+      Weigh(src, a, &slo, &shi);
+      Weigh(dst, inverse, &dlo, &dhi);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                       _mm_packus_epi16(_mm_add_epi16(slo, dlo), _mm_add_epi16(shi, dhi)));
+    }
+#endif
+    for (; i < n; ++i) d[i] = Blend(s[i], d[i]);
+  }
+
+  void AddRun(uint32_t* d, const uint32_t* s, int n) const {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i a = _mm_set1_epi16(static_cast<short>(alpha));
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);  // the frame's alpha is kept
+    for (; i + 4 <= n; i += 4) {
+      const __m128i src = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), colour);
+      const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+      __m128i lo, hi;
+      Weigh(src, a, &lo, &hi);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_adds_epu8(dst, _mm_packus_epi16(lo, hi)));
+    }
+#endif
+    for (; i < n; ++i) d[i] = Add(s[i], d[i]);
   }
 };
 
@@ -247,16 +300,174 @@ void CopyRect(const Frame& frame, Pixels& picture, const Rect& src, int x, int y
           std::memcpy(d, s, static_cast<size_t>(n) * sizeof(uint32_t));
           break;
         case Blend::Alpha:
-          for (int i = 0; i < n; ++i) d[i] = weighted.Blend(s[i], d[i]);
+          weighted.BlendRun(d, s, n);
           break;
         case Blend::Add:
           if (alpha >= 255) AddSaturated(d, s, n);
-          else
-            for (int i = 0; i < n; ++i) d[i] = weighted.Add(s[i], d[i]);
+          else weighted.AddRun(d, s, n);
           break;
       }
     }
   }
+}
+
+void FillRect(const Frame& frame, const Rect& r, Blend blend, uint32_t rgb, int alpha) {
+  const Rect area = Intersect(r, Rect{0, 0, frame.width, frame.height});
+  if (area.w <= 0 || area.h <= 0) return;
+  rgb &= 0xFFFFFF;
+  if (blend == Blend::Copy) {
+    for (int y = area.y; y < area.y + area.h; ++y) {
+      uint32_t* d = frame.pixels + static_cast<int64_t>(y) * frame.pitch + area.x;
+      std::fill(d, d + area.w, rgb | Opaque);
+    }
+    return;
+  }
+  // SDL weights the colour by alpha once (SDL_BlendFillRects), then blends or adds it.
+  const uint32_t a = static_cast<uint32_t>(std::clamp(alpha, 0, 255)), inverse = 255 - a;
+  const uint32_t r8 = ((rgb >> 16) & 0xFF) * a / 255, g8 = ((rgb >> 8) & 0xFF) * a / 255, b8 = (rgb & 0xFF) * a / 255;
+  const uint32_t weighted = (r8 << 16) | (g8 << 8) | b8;
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    uint32_t* d = frame.pixels + static_cast<int64_t>(y) * frame.pitch + area.x;
+    int i = 0;
+    if (blend == Blend::Add) {
+#if defined(__SSE2__)
+      const __m128i c = _mm_set1_epi32(static_cast<int>(weighted));
+      for (; i + 4 <= area.w; i += 4) {
+        __m128i* p = reinterpret_cast<__m128i*>(d + i);
+        _mm_storeu_si128(p, _mm_adds_epu8(_mm_loadu_si128(p), c));
+      }
+#endif
+      for (; i < area.w; ++i) {
+        uint32_t out = d[i];
+        AddSaturated(&out, &weighted, 1);
+        d[i] = out;
+      }
+    } else {
+#if defined(__SSE2__)
+      const __m128i w = _mm_set1_epi16(static_cast<short>(inverse));
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i c16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(weighted | (a << 24))), zero);
+      for (; i + 4 <= area.w; i += 4) {
+        __m128i* p = reinterpret_cast<__m128i*>(d + i);
+        __m128i lo, hi;
+        Weigh(_mm_loadu_si128(p), w, &lo, &hi);
+        _mm_storeu_si128(p, _mm_packus_epi16(_mm_add_epi16(lo, c16), _mm_add_epi16(hi, c16)));
+      }
+#endif
+      for (; i < area.w; ++i) {
+        const uint32_t p = d[i];
+        const uint32_t pa = (p >> 24) * inverse / 255 + a;
+        const uint32_t pr = ((p >> 16) & 0xFF) * inverse / 255 + r8;
+        const uint32_t pg = ((p >> 8) & 0xFF) * inverse / 255 + g8;
+        const uint32_t pb = (p & 0xFF) * inverse / 255 + b8;
+        d[i] = (pa << 24) | (pr << 16) | (pg << 8) | pb;
+      }
+    }
+  }
+}
+
+bool TurnLikeSdl(const Pixels& sheet, const Rect& cut, float w, float h, double degrees, Pixels* out,
+                 Point* corner) {
+  // A whole turn SDL draws as an unturned copy.
+  if (static_cast<int>(degrees / 360) == degrees / 360) return false;
+  // SDL scales no side of 65536 pixels or more.
+  if (!(w < 65536.0f && h < 65536.0f) || !(w > -1.0f && h > -1.0f)) return false;
+  out->opaque = RunList{};
+  out->lit = RunList{};
+  out->width = out->height = 0;
+  *corner = Point{};
+  // The destination's size as SDL's renderer queues it: truncated.
+  const int dw = static_cast<int>(w), dh = static_cast<int>(h);
+  if (dw <= 0 || dh <= 0) {
+    out->argb.clear();
+    return true;  // scaled to nothing: SDL draws no pixel
+  }
+
+  // SDLgfx_rotozoomSurfaceSizeTrig: the box of the turned picture, about
+  // the centre of the unrounded destination.
+  const float centreX = w / 2.0f, centreY = h / 2.0f;
+  const double radians = degrees * (M_PI / 180.0);
+  const double sine = std::sin(radians), cosine = std::cos(radians);
+  double xs[4], ys[4];
+  const double cornersX[4] = {0.5, dw - 0.5, 0.5, dw - 0.5}, cornersY[4] = {0.5, 0.5, dh - 0.5, dh - 0.5};
+  for (int i = 0; i < 4; ++i) {
+    const double sx = cornersX[i] - centreX, sy = cornersY[i] - centreY;
+    xs[i] = cosine * sx - sine * sy;
+    ys[i] = sine * sx + cosine * sy;
+    xs[i] += centreX;
+    ys[i] += centreY;
+  }
+  auto least = [](double a, double b) { return a < b ? a : b; };
+  auto most = [](double a, double b) { return a > b ? a : b; };
+  const int minX = static_cast<int>(std::floor(least(least(xs[0], xs[1]), least(xs[2], xs[3]))));
+  const int maxX = static_cast<int>(std::ceil(most(most(xs[0], xs[1]), most(xs[2], xs[3]))));
+  const int minY = static_cast<int>(std::floor(least(least(ys[0], ys[1]), least(ys[2], ys[3]))));
+  const int maxY = static_cast<int>(std::ceil(most(most(ys[0], ys[1]), most(ys[2], ys[3]))));
+  int width = maxX - minX, height = maxY - minY;
+  const double sinTurn = -sine, cosTurn = cosine;  // SDL turns clockwise
+  int quarter = -1;                          // a multiple of 90 degrees: 0 .. 3
+  if (static_cast<int>(degrees / 90) == degrees / 90) {
+    quarter = static_cast<int>(degrees / 90) % 4;
+    if (quarter < 0) quarter += 4;
+    width = quarter & 1 ? dh : dw;
+    height = quarter & 1 ? dw : dh;
+  }
+  if (width <= 0 || height <= 0) {
+    out->argb.clear();
+    return true;
+  }
+  if (static_cast<int64_t>(width) * height > (int64_t{1} << 24)) return false;
+
+  // The cut scaled to dw x dh as SDL_SoftStretch picks nearest texels.
+  std::vector<int> column(static_cast<size_t>(dw)), row(static_cast<size_t>(dh));
+  const uint32_t stepX = static_cast<uint32_t>((cut.w << 16) / dw), stepY = static_cast<uint32_t>((cut.h << 16) / dh);
+  for (uint32_t i = 0, at = stepX / 2; i < static_cast<uint32_t>(dw); ++i, at += stepX)
+    column[i] = cut.x + static_cast<int>(at >> 16);
+  for (uint32_t i = 0, at = stepY / 2; i < static_cast<uint32_t>(dh); ++i, at += stepY)
+    row[i] = cut.y + static_cast<int>(at >> 16);
+  auto texel = [&](int x, int y) {
+    return sheet.argb[static_cast<size_t>(row[y]) * sheet.width + static_cast<size_t>(column[x])];
+  };
+
+  out->width = width;
+  out->height = height;
+  out->argb.assign(static_cast<size_t>(width) * height, 0);
+  uint32_t* o = out->argb.data();
+  if (quarter >= 0) {
+    // transformSurfaceRGBA90: a straight walk of the texels.
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        uint32_t t;
+        switch (quarter) {
+          case 0: t = texel(x, y); break;
+          case 1: t = texel(y, dh - 1 - x); break;
+          case 2: t = texel(dw - 1 - x, dh - 1 - y); break;
+          default: t = texel(dw - 1 - y, x); break;
+        }
+        o[static_cast<size_t>(y) * width + x] = t;
+      }
+  } else {
+    // transformSurfaceRGBA without smoothing: 16.16 steps from each row's start.
+    const int isin = static_cast<int>(sinTurn * 65536.0), icos = static_cast<int>(cosTurn * 65536.0);
+    const int cx = static_cast<int>(centreX * 65536.0), cy = static_cast<int>(centreY * 65536.0);
+    constexpr int half = 1 << 15;
+    for (int y = 0; y < height; ++y) {
+      const double srcX = (minX + 0 + 0.5 - centreX);
+      const double srcY = (minY + y + 0.5 - centreY);
+      int sdx = static_cast<int>((icos * srcX - isin * srcY) + cx - half);
+      int sdy = static_cast<int>((isin * srcX + icos * srcY) + cy - half);
+      uint32_t* line = o + static_cast<size_t>(y) * width;
+      for (int x = 0; x < width; ++x) {
+        const int tx = sdx >> 16, ty = sdy >> 16;
+        if (static_cast<unsigned>(tx) < static_cast<unsigned>(dw) && static_cast<unsigned>(ty) < static_cast<unsigned>(dh))
+          line[x] = texel(tx, ty);
+        sdx += icos;
+        sdy += isin;
+      }
+    }
+  }
+  *corner = Point{minX, minY};
+  return true;
 }
 
 bool Triangle::Set(const Pixels& picture, const Point src[3], const Point dst[3], const Frame& frame) {

@@ -60,6 +60,21 @@ enum class Blend { Copy, Alpha, Add };
 void CopyRect(const Frame& frame, Pixels& picture, const Rect& src, int x, int y, Blend blend,
               int alpha, bool opaque);
 
+// The rectangle r (clipped to the frame) filled with one colour 0xRRGGBB as
+// SDL 2's software renderer fills it: Copy sets it, Alpha blends it weighted
+// by alpha, Add adds it weighted by alpha (1 .. 255).
+void FillRect(const Frame& frame, const Rect& r, Blend blend, uint32_t rgb, int alpha);
+
+// The cut of a sheet as SDL 2's software renderer turns it for a turned copy
+// (SDL_RenderCopyEx): scaled to w x h (nearest texels), turned by degrees
+// about its centre into a picture of its own, whose top-left lies corner
+// pixels from the copy's destination corner (truncated toward zero). The
+// picture is then drawn unscaled by CopyRect. False where this copy of SDL's
+// arithmetic does not hold (the call must then be left to SDL): mirrored
+// copies, whole turns, sizes SDL refuses.
+bool TurnLikeSdl(const Pixels& sheet, const Rect& cut, float w, float h, double degrees, Pixels* out,
+                 Point* corner);
+
 // One textured triangle as SDL_SW_BlitTriangle of SDL 2 draws it with one
 // colour (255, 255, 255, alpha) at its corners: source points in texels of
 // the picture, destination points in SDL's fixed point (halves of a pixel),

@@ -23,22 +23,19 @@ namespace platform {
 namespace {
 
 // A cut turned (or scaled and turned) as SDL's renderer turns it, kept for
-// the next draws at the same angle: SDL rotates into a new surface and blends
-// that per pixel at every call, which is most of a busy frame's cost.
+// the next draws at the same angle and size.
 struct Turned {
-  bool seen = false;    // drawn once: an angle met only once is left to SDL
-  bool usable = false;  // false: SDL's result could not be taken exactly
-  int left = 0, top = 0;  // the corner of pixels from the call's (x, y)
-  int margin = 0;         // the call's (x, y) at least this far inside the frame's top-left
+  bool kept = false;    // met a second time: turned once more, then kept
+  bool usable = false;  // false: left to SDL
+  canvas::Point corner;  // of the pixels, from the copy's destination corner
   canvas::Pixels pixels;
 };
 
 struct TurnKey {
   int x, y, w, h;
   uint64_t angle, scale;
-  int turn;
   bool operator<(const TurnKey& o) const {
-    return std::tie(x, y, w, h, angle, scale, turn) < std::tie(o.x, o.y, o.w, o.h, o.angle, o.scale, o.turn);
+    return std::tie(x, y, w, h, angle, scale) < std::tie(o.x, o.y, o.w, o.h, o.angle, o.scale);
   }
 };
 
@@ -300,95 +297,34 @@ bool Ready(Graph& g) {
   return true;
 }
 
-// The cut turned by SDL itself, drawn once into a surface of its own over
-// black and over white: the pixels alike in both are SDL's, the rest it left
-// alone. SDL's corners are worked out from the call's own coordinates, so the
-// result holds only at the same fractions of a pixel, only where nothing is
-// negative (truncation), and only away from right angles, where a corner may
-// fall a hair off a whole pixel. Null when it is left to SDL.
-Turned* TurnedCut(Graph& g, double scale, double angle, int turnFlag) {
-  const double sine = std::sin(angle * 180.0 / M_PI * (M_PI / 180.0));
-  const double cosine = std::cos(angle * 180.0 / M_PI * (M_PI / 180.0));
-  if (std::fabs(sine) < 1e-6 || std::fabs(cosine) < 1e-6) return nullptr;
-  if (!InsideSheet(g)) return nullptr;
+// The cut turned as SDL turns it for a draw w x h at degrees; null when the
+// draw is left to SDL. Angles that change at every frame would fill memory
+// with pictures drawn once, so a turn is kept only when met a second time;
+// before that it is made afresh in a scratch picture.
+Turned* TurnedCut(Graph& g, double scale, double angle, float w, float h, double degrees) {
   Picture& p = *g.picture;
   uint64_t angleBits, scaleBits;
   std::memcpy(&angleBits, &angle, sizeof angle);
   std::memcpy(&scaleBits, &scale, sizeof scale);
-  const TurnKey key{g.rect.x, g.rect.y, g.rect.w, g.rect.h, angleBits, scaleBits, turnFlag ? 1 : 0};
+  const TurnKey key{g.rect.x, g.rect.y, g.rect.w, g.rect.h, angleBits, scaleBits};
   auto found = p.turned.find(key);
+  if (found != p.turned.end() && found->second.kept) return found->second.usable ? &found->second : nullptr;
+  static Turned scratch;
+  Turned* t = &scratch;
   if (found == p.turned.end()) {
-    // Angles that change at every frame would cost a turn through SDL each;
-    // only one met again is kept.
     if (TurnedBytesAll > MaxTurnedBytes)
       for (auto& entry : Graphs())
         if (entry.second.picture) entry.second.picture->ForgetTurned();
-    p.turned[key].seen = true;
+    p.turned[key];
     p.KeepTurned(sizeof(TurnKey) + sizeof(Turned) + 64);
-    return nullptr;
+  } else {
+    t = &found->second;
+    t->kept = true;
   }
-  Turned& t = found->second;
-  if (t.usable || !t.seen) return t.usable ? &t : nullptr;
-  t.seen = false;  // from here on usable or left to SDL for good
-  const float w = static_cast<float>(g.rect.w * scale);
-  const float h = static_cast<float>(g.rect.h * scale);
-  const double diagonal = std::sqrt(static_cast<double>(w) * w + static_cast<double>(h) * h);
-  if (!(diagonal < 2048.0)) return nullptr;
-  const int side = static_cast<int>(std::ceil(diagonal)) + 16;
-  const int centre = side / 2;
-  SDL_Renderer* renderer = S().renderer;
-  SDL_Texture* texture = Texture(p);
-  if (!texture) return nullptr;
-  SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, side, side);
-  if (!target) return nullptr;
-  std::vector<uint32_t> over[2];
-  bool drawn = SDL_SetRenderTarget(renderer, target) == 0;
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureAlphaMod(texture, 255);
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  const SDL_FRect dst{static_cast<float>(centre) - w / 2.0f, static_cast<float>(centre) - h / 2.0f, w, h};
-  for (int i = 0; i < 2 && drawn; ++i) {
-    const uint8_t c = i == 0 ? 0 : 255;
-    over[i].assign(static_cast<size_t>(side) * side, 0);
-    drawn = SDL_SetRenderDrawColor(renderer, c, c, c, 0) == 0 && SDL_RenderClear(renderer) == 0 &&
-            SDL_RenderCopyExF(renderer, texture, &g.rect, &dst, angle * 180.0 / M_PI, nullptr,
-                              turnFlag ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE) == 0 &&
-            SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, over[i].data(), side * 4) == 0;
-  }
-  SDL_SetRenderTarget(renderer, nullptr);
-  SDL_DestroyTexture(target);
-  if (!drawn) return nullptr;
-  int x0 = side, y0 = side, x1 = -1, y1 = -1;
-  for (int y = 0; y < side; ++y)
-    for (int x = 0; x < side; ++x) {
-      const size_t i = static_cast<size_t>(y) * side + x;
-      const uint32_t black = over[0][i] & 0xFFFFFF, white = over[1][i] & 0xFFFFFF;
-      if (black == 0 && white == 0xFFFFFF) continue;
-      if (black != white) return nullptr;  // blended with what was there: not a plain copy
-      x0 = std::min(x0, x);
-      x1 = std::max(x1, x);
-      y0 = std::min(y0, y);
-      y1 = std::max(y1, y);
-    }
-  if (x1 >= 0 && (x0 == 0 || y0 == 0 || x1 == side - 1 || y1 == side - 1)) return nullptr;
-  if (x1 >= 0) {
-    canvas::Pixels& out = t.pixels;
-    out.width = x1 - x0 + 1;
-    out.height = y1 - y0 + 1;
-    out.argb.assign(static_cast<size_t>(out.width) * out.height, 0);
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) {
-        const size_t i = static_cast<size_t>(y) * side + x;
-        const uint32_t black = over[0][i] & 0xFFFFFF, white = over[1][i] & 0xFFFFFF;
-        if (black == white) out.argb[static_cast<size_t>(y - y0) * out.width + (x - x0)] = black | 0xFF000000u;
-      }
-    p.KeepTurned(out.argb.size() * 8);
-  }
-  t.left = x0 - centre;
-  t.top = y0 - centre;
-  t.margin = centre + 1;
-  t.usable = true;
-  return &t;
+  const canvas::Rect cut{g.rect.x, g.rect.y, g.rect.w, g.rect.h};
+  t->usable = canvas::TurnLikeSdl(p.pixels, cut, w, h, degrees, &t->pixels, &t->corner);
+  if (t != &scratch) p.KeepTurned(t->pixels.argb.size() * 8);
+  return t->usable ? t : nullptr;
 }
 
 // Our own drawing goes straight into the frame; SDL's queued draws come first.
@@ -417,6 +353,20 @@ bool OwnBlend(canvas::Blend* blend, int* alpha) {
       *alpha = 255;
       return true;
   }
+}
+
+// The blend of the current mode for our own fills; false when nothing would show.
+bool OwnFill(canvas::Blend* blend, int* alpha) {
+  const State& s = S();
+  if (s.blendMode != DX_BLENDMODE_ALPHA && s.blendMode != DX_BLENDMODE_ADD) {
+    *blend = canvas::Blend::Copy;
+    *alpha = 255;
+    return true;
+  }
+  if (s.blendParam <= 0) return false;
+  *blend = s.blendMode == DX_BLENDMODE_ADD ? canvas::Blend::Add : canvas::Blend::Alpha;
+  *alpha = ClampParam(s.blendParam);
+  return true;
 }
 
 std::vector<uint32_t> ReadFrame(const uint32_t* pixels, int pitch) {
@@ -460,6 +410,17 @@ void KeepPresentedFrame() {
   SDL_RenderFlush(s.renderer);
   s.frontBuffer ^= 1;
   s.frame->pixels = s.frameBuffers[s.frontBuffer ^ 1].data();
+}
+
+void ClearFrame() {
+  State& s = S();
+  if (OwnDrawing()) {
+    canvas::FillRect(OwnFrame(), canvas::Rect{0, 0, ScreenWidth, ScreenHeight}, canvas::Blend::Copy, 0, 255);
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(s.renderer);
 }
 
 const uint32_t* PresentedFrame() { return S().frameBuffers[S().frontBuffer].data(); }
@@ -564,6 +525,15 @@ unsigned int GetColor(int r, int g, int b) {
 int DrawBox(int x1, int y1, int x2, int y2, unsigned int color, int fill) {
   if (!platform::BeginDraw()) return 0;
   if (x2 <= x1 || y2 <= y1) return 0;
+  if (fill && platform::OwnDrawing()) {
+    platform::canvas::Blend blend;
+    int alpha = 0;
+    if (!platform::OwnFill(&blend, &alpha)) return 0;
+    platform::canvas::FillRect(platform::OwnFrame(), platform::canvas::Rect{x1, y1, x2 - x1, y2 - y1}, blend, color,
+                               alpha);
+    S().ownDraws += 1;
+    return 0;
+  }
   if (!platform::ApplyDrawColour(color)) return 0;
   SDL_Rect r{x1, y1, x2 - x1, y2 - y1};
   if (fill) SDL_RenderFillRect(S().renderer, &r);
@@ -596,7 +566,18 @@ int DrawCircle(int x, int y, int r, unsigned int color, int fill) {
       spans.push_back(SDL_Rect{static_cast<int>(right), py, 1, 1});
     }
   }
-  if (!spans.empty()) SDL_RenderFillRects(S().renderer, spans.data(), static_cast<int>(spans.size()));
+  if (spans.empty()) return 0;
+  if (platform::OwnDrawing()) {
+    platform::canvas::Blend blend;
+    int alpha = 0;
+    if (!platform::OwnFill(&blend, &alpha)) return 0;
+    const platform::canvas::Frame frame = platform::OwnFrame();
+    for (const SDL_Rect& span : spans)
+      platform::canvas::FillRect(frame, platform::canvas::Rect{span.x, span.y, span.w, span.h}, blend, color, alpha);
+    S().ownDraws += 1;
+    return 0;
+  }
+  SDL_RenderFillRects(S().renderer, spans.data(), static_cast<int>(spans.size()));
   return 0;
 }
 
@@ -643,26 +624,27 @@ int DrawRotaGraph(int x, int y, double scale, double angle, int handle, int, int
     S().ownDraws += 1;
     return 0;
   }
-  if (platform::OwnDrawing() && !straight) {
+  const float w = static_cast<float>(g->rect.w * scale);
+  const float h = static_cast<float>(g->rect.h * scale);
+  SDL_FRect dst{static_cast<float>(x) - w / 2.0f, static_cast<float>(y) - h / 2.0f, w, h};
+  const double degrees = angle * 180.0 / M_PI;
+  if (platform::OwnDrawing() && !straight && !turnFlag && platform::InsideSheet(*g)) {
     platform::canvas::Blend blend;
     int alpha = 0;
     if (!platform::OwnBlend(&blend, &alpha)) return 0;
-    platform::Turned* cut = platform::TurnedCut(*g, scale, angle, turnFlag);
-    if (cut && x >= cut->margin && y >= cut->margin) {
-      const platform::canvas::Rect all{0, 0, cut->pixels.width, cut->pixels.height};
-      if (all.w > 0)
-        platform::canvas::CopyRect(platform::OwnFrame(), cut->pixels, all, x + cut->left, y + cut->top, blend,
-                                   alpha, false);
+    platform::Turned* cut = platform::TurnedCut(*g, scale, angle, w, h, degrees);
+    if (cut) {
+      // SDL's renderer truncates the destination corner, then places the turned picture from it.
+      const int left = static_cast<int>(dst.x) + cut->corner.x, top = static_cast<int>(dst.y) + cut->corner.y;
+      platform::canvas::Pixels& pixels = cut->pixels;
+      const platform::canvas::Rect all{0, 0, pixels.width, pixels.height};
+      if (all.w > 0) platform::canvas::CopyRect(platform::OwnFrame(), pixels, all, left, top, blend, alpha, false);
       S().ownDraws += 1;
       return 0;
     }
   }
   SDL_Texture* texture = platform::Texture(*g->picture);
   if (!texture || !platform::ApplyTextureBlend(texture, opaqueCopy)) return 0;
-  const float w = static_cast<float>(g->rect.w * scale);
-  const float h = static_cast<float>(g->rect.h * scale);
-  SDL_FRect dst{static_cast<float>(x) - w / 2.0f, static_cast<float>(y) - h / 2.0f, w, h};
-  const double degrees = angle * 180.0 / M_PI;
   SDL_RenderCopyExF(S().renderer, texture, &g->rect, &dst, degrees, nullptr,
                     turnFlag ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
   return 0;

@@ -69,6 +69,8 @@ void DestroyAllGraphs();
 // The frame drawn becomes the last presented one.
 void KeepPresentedFrame();
 const uint32_t* PresentedFrame();
+// The draw screen cleared to black.
+void ClearFrame();
 
 // Input internals.
 void InitInput();

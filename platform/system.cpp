@@ -323,9 +323,7 @@ int ClearDrawScreen() {
   // Nothing is drawn while rasterising is off, so there is nothing to clear
   // (a software clear would cost more than the whole frame of play).
   if (!s.rasterize) return 0;
-  SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(s.renderer);
+  platform::ClearFrame();
   return 0;
 }
 
