@@ -330,11 +330,49 @@ Turned* TurnedCut(Graph& g, double scale, double angle, float w, float h, double
 // Our own drawing goes straight into the frame; SDL's queued draws come first.
 bool OwnDrawing() { return !S().sdlDrawingOnly; }
 
-canvas::Frame OwnFrame() {
+canvas::Frame RawFrame() {
   State& s = S();
   SDL_RenderFlush(s.renderer);
-  return canvas::Frame{static_cast<uint32_t*>(s.frame->pixels), ScreenWidth, ScreenHeight,
-                       s.frame->pitch / 4};
+  return canvas::Frame{static_cast<uint32_t*>(s.frame->pixels), ScreenWidth, ScreenHeight, s.frame->pitch / 4};
+}
+
+// The clear put off is done where nothing opaque has covered the frame since.
+void SettleFrame() {
+  State& s = S();
+  if (!s.clearPending) return;
+  s.clearPending = false;
+  const canvas::Frame frame = RawFrame();
+  for (int y = 0; y < ScreenHeight; ++y)
+    canvas::FillRect(frame, canvas::Rect{s.coveredTo[y], y, ScreenWidth - s.coveredTo[y], 1}, canvas::Blend::Copy, 0,
+                     255);
+}
+
+canvas::Frame OwnFrame() {
+  SettleFrame();
+  return RawFrame();
+}
+
+// The frame for a draw that sets every pixel of the rectangle x, y, w, h
+// (clipped to the screen) to an opaque one: while a clear is put off, a draw
+// that extends the rows' covered parts leaves it put off. The background of a
+// stage drawn from the left over a clear is not filled with black first.
+canvas::Frame OwnFrameCovering(int x, int y, int w, int h) {
+  State& s = S();
+  if (s.clearPending) {
+    const int x0 = std::max(x, 0), x1 = std::min(x + w, ScreenWidth);
+    const int y0 = std::max(y, 0), y1 = std::min(y + h, ScreenHeight);
+    bool extends = x0 < x1 && y0 < y1;
+    for (int row = y0; row < y1 && extends; ++row) extends = x0 <= s.coveredTo[row];
+    if (!extends) return OwnFrame();
+    for (int row = y0; row < y1; ++row) s.coveredTo[row] = std::max(s.coveredTo[row], x1);
+  }
+  return RawFrame();
+}
+
+// The frame for an unturned, unscaled copy of g with its corner at (x, y).
+canvas::Frame OwnFrameFor(const Graph& g, canvas::Blend blend, int alpha, int x, int y) {
+  const bool copied = blend == canvas::Blend::Copy || (blend == canvas::Blend::Alpha && alpha >= 255);
+  return copied && g.opaque == 1 ? OwnFrameCovering(x, y, g.rect.w, g.rect.h) : OwnFrame();
 }
 
 // The blend of the current mode for our own drawing; false when nothing would show.
@@ -383,6 +421,7 @@ bool CreateFrames() {
   State& s = S();
   for (auto& b : s.frameBuffers) b.assign(static_cast<size_t>(ScreenWidth) * ScreenHeight, 0xFF000000u);
   s.frontBuffer = 1;
+  s.clearPending = false;
   s.frame = SDL_CreateRGBSurfaceWithFormatFrom(s.frameBuffers[0].data(), ScreenWidth, ScreenHeight, 32,
                                                ScreenWidth * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!s.frame) return false;
@@ -407,6 +446,7 @@ void DestroyFrames() {
 // SDL's renderer reads the surface's pixel pointer at every draw.
 void KeepPresentedFrame() {
   State& s = S();
+  SettleFrame();
   SDL_RenderFlush(s.renderer);
   s.frontBuffer ^= 1;
   s.frame->pixels = s.frameBuffers[s.frontBuffer ^ 1].data();
@@ -415,9 +455,11 @@ void KeepPresentedFrame() {
 void ClearFrame() {
   State& s = S();
   if (OwnDrawing()) {
-    canvas::FillRect(OwnFrame(), canvas::Rect{0, 0, ScreenWidth, ScreenHeight}, canvas::Blend::Copy, 0, 255);
+    s.clearPending = true;
+    std::fill(std::begin(s.coveredTo), std::end(s.coveredTo), 0);
     return;
   }
+  s.clearPending = false;
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
   SDL_RenderClear(s.renderer);
@@ -536,6 +578,7 @@ int DrawBox(int x1, int y1, int x2, int y2, unsigned int color, int fill) {
   }
   if (!platform::ApplyDrawColour(color)) return 0;
   SDL_Rect r{x1, y1, x2 - x1, y2 - y1};
+  platform::SettleFrame();
   if (fill) SDL_RenderFillRect(S().renderer, &r);
   else SDL_RenderDrawRect(S().renderer, &r);
   return 0;
@@ -577,6 +620,7 @@ int DrawCircle(int x, int y, int r, unsigned int color, int fill) {
     S().ownDraws += 1;
     return 0;
   }
+  platform::SettleFrame();
   SDL_RenderFillRects(S().renderer, spans.data(), static_cast<int>(spans.size()));
   return 0;
 }
@@ -590,14 +634,15 @@ int DrawGraph(int x, int y, int handle, int) {
     int alpha = 0;
     if (!platform::OwnBlend(&blend, &alpha)) return 0;
     const platform::canvas::Rect src{g->rect.x, g->rect.y, g->rect.w, g->rect.h};
-    platform::canvas::CopyRect(platform::OwnFrame(), g->picture->pixels, src, x, y, blend, alpha,
-                               g->opaque == 1);
+    platform::canvas::CopyRect(platform::OwnFrameFor(*g, blend, alpha, x, y), g->picture->pixels, src, x, y, blend,
+                               alpha, g->opaque == 1);
     S().ownDraws += 1;
     return 0;
   }
   SDL_Texture* texture = platform::Texture(*g->picture);
   if (!texture || !platform::ApplyTextureBlend(texture, g->opaque == 1)) return 0;
   SDL_Rect dst{x, y, g->rect.w, g->rect.h};
+  platform::SettleFrame();
   SDL_RenderCopy(S().renderer, texture, &g->rect, &dst);
   return 0;
 }
@@ -619,8 +664,8 @@ int DrawRotaGraph(int x, int y, double scale, double angle, int handle, int, int
     const int left = static_cast<int>(static_cast<float>(x) - w / 2.0f);
     const int top = static_cast<int>(static_cast<float>(y) - h / 2.0f);
     const platform::canvas::Rect src{g->rect.x, g->rect.y, g->rect.w, g->rect.h};
-    platform::canvas::CopyRect(platform::OwnFrame(), g->picture->pixels, src, left, top, blend, alpha,
-                               g->opaque == 1);
+    platform::canvas::CopyRect(platform::OwnFrameFor(*g, blend, alpha, left, top), g->picture->pixels, src, left,
+                               top, blend, alpha, g->opaque == 1);
     S().ownDraws += 1;
     return 0;
   }
@@ -645,6 +690,7 @@ int DrawRotaGraph(int x, int y, double scale, double angle, int handle, int, int
   }
   SDL_Texture* texture = platform::Texture(*g->picture);
   if (!texture || !platform::ApplyTextureBlend(texture, opaqueCopy)) return 0;
+  platform::SettleFrame();
   SDL_RenderCopyExF(S().renderer, texture, &g->rect, &dst, degrees, nullptr,
                     turnFlag ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
   return 0;
@@ -705,6 +751,7 @@ int DrawModiGraph(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
   if (!texture) return 0;
   SDL_SetTextureBlendMode(texture, mode);
   SDL_SetTextureAlphaMod(texture, 255);
+  platform::SettleFrame();
   SDL_RenderGeometry(S().renderer, texture, v, 4, indices, 6);
   return 0;
 }

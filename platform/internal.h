@@ -36,6 +36,11 @@ struct State {
   std::vector<uint32_t> frameBuffers[2];
   int frontBuffer = 1;
   bool sdlDrawingOnly = false;       // every draw through SDL's renderer (for comparisons)
+  // A clear of the frame put off until something is drawn that does not
+  // cover it: each row is already covered from its left edge up to
+  // coveredTo[row] by opaque pictures drawn since.
+  bool clearPending = false;
+  int coveredTo[480] = {};
   SDL_Renderer* windowRenderer = nullptr;
   SDL_Texture* screenTexture = nullptr;  // the frame, uploaded to the window's renderer
 

@@ -86,11 +86,13 @@ class OwnDrawing : public ::testing::Test {
   }
 
   // Draws the scene both ways; the number of pixels that differ (the first one named).
-  int Differing(const std::string& what, const std::function<void()>& scene) {
+  int Differing(const std::string& what, const std::function<void()>& scene, bool sceneDraws = true) {
     const std::vector<uint32_t> want = Draw(true, scene);
     const uint64_t ownBefore = platform_test::OwnDrawCount();
     const std::vector<uint32_t> got = Draw(false, scene);
-    EXPECT_GT(platform_test::OwnDrawCount() - ownBefore, 1u) << what << ": drawn by the layer itself";
+    if (sceneDraws) {
+      EXPECT_GT(platform_test::OwnDrawCount() - ownBefore, 1u) << what << ": drawn by the layer itself";
+    }
     int differing = 0;
     for (size_t i = 0; i < want.size(); ++i) {
       if (got[i] == want[i]) continue;
@@ -171,4 +173,60 @@ TEST_F(OwnDrawing, BlendedPicturesBoxesAndCirclesAreSdlsPixels) {
               DrawBox(10, 10, 20, 20, GetColor(9, 9, 9), TRUE);
             }),
             0);
+}
+
+// A clear is put off while opaque pictures cover the rows from their left
+// edge (a stage's background drawn over it): whatever comes first that does
+// not extend that cover, or the frame's being shown or read, clears the rest.
+TEST_F(OwnDrawing, AClearPutOffUnderOpaqueTilesGivesSdlsPixels) {
+  std::vector<uint32_t> tile(100 * 60);
+  for (size_t i = 0; i < tile.size(); ++i) tile[i] = 0x204060 + static_cast<uint32_t>(i % 97) * 0x010203;
+  testsupport::WriteBmp(folder_.file("tile.bmp"), 100, 60, tile);
+  const int opaque = LoadGraph(folder_.file("tile.bmp").c_str());
+  ASSERT_GT(opaque, 0);
+  // Columns from off the left edge, top to bottom, with the tile at column
+  // gapColumn and row gapRow left out (-1: none).
+  auto tiles = [opaque](int gapColumn, int gapRow) {
+    for (int c = 0; c < 7; ++c)
+      for (int r = 0; r < 9; ++r)
+        if (c != gapColumn || r != gapRow) DrawGraph(-30 + c * 100, -20 + r * 60, opaque, TRUE);
+  };
+  const std::pair<const char*, std::function<void()>> scenes[] = {
+      {"covered whole, then a sprite", [&] { tiles(-1, -1); DrawRotaGraph(300, 200, 1.0, 0.4, cuts_[0], TRUE); }},
+      {"a tile left out", [&] { tiles(3, 4); }},
+      {"the first tile off the left edge", [&] { DrawGraph(50, 0, opaque, TRUE); tiles(-1, -1); }},
+      {"a blended tile", [&] {
+         SetDrawBlendMode(DX_BLENDMODE_ALPHA, 100);
+         DrawGraph(-30, -20, opaque, TRUE);
+         SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 255);
+         tiles(2, 2);
+       }},
+      {"then a draw left to SDL", [&] {
+         DrawGraph(-30, -20, opaque, TRUE);
+         DrawRotaGraph(200, 200, 1.0, 0.3, cuts_[0], TRUE, TRUE);  // mirrored
+       }},
+      {"nothing drawn after it", [] {}},
+  };
+  for (const auto& [what, scene] : scenes) {
+    EXPECT_EQ(Differing(
+                  what,
+                  [&] {
+                    ClearDrawScreen();
+                    scene();
+                  },
+                  std::string(what) != "nothing drawn after it"),
+              0);
+    // The same scene shown: the presented frame is what SDL shows.
+    std::vector<uint32_t> shown[2];
+    for (int way = 0; way < 2; ++way) {
+      platform_test::DrawOnlyThroughSdl(way == 0);
+      DrawGraph(0, 0, background_, TRUE);
+      ClearDrawScreen();
+      scene();
+      ScreenFlip();
+      shown[way] = platform_test::LastFramePixels();
+    }
+    platform_test::DrawOnlyThroughSdl(false);
+    EXPECT_TRUE(shown[0] == shown[1]) << what << ": shown";
+  }
 }
