@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <cstdio>
+#include <future>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -44,6 +45,13 @@ struct TurnKey {
 constexpr size_t MaxTurnedBytes = size_t{64} << 20;
 size_t TurnedBytesAll = 0;
 
+// A sheet's file decoded: 0xAARRGGBB, the transparent colour with alpha 0
+// and every other pixel opaque, as the textures SDL draws from hold them.
+struct Decoded {
+  std::vector<uint32_t> argb;
+  std::string refused;  // why not, when it did not decode
+};
+
 // A decoded sheet, shared by its cuts, so deleting either never breaks the
 // other. Its pixels are drawn straight into the frame; SDL gets a texture of
 // them only for the draws it does itself (turned or stretched pictures).
@@ -54,6 +62,9 @@ struct Picture {
   bool keyed = false;
   uint32_t key = 0;  // the transparent colour when the file was loaded
   bool decoded = false, failed = false;
+  // Loaded while drawing: decoded on a thread of its own from the load on,
+  // so that a screen's pictures decode side by side while it starts.
+  std::future<Decoded> decoding;
   canvas::Pixels pixels;
   SDL_Texture* texture = nullptr;
 
@@ -216,25 +227,22 @@ std::string CheckBmpHeader(SDL_RWops* rw, int* sheetWidth, int* sheetHeight) {
   return {};
 }
 
-// Decodes a sheet's file into its pixels: 0xAARRGGBB, the transparent colour
-// with alpha 0 and every other pixel opaque, as the textures SDL draws from
-// hold them. False (said once on standard error) when it does not decode.
-bool Decode(Picture& p) {
-  if (p.decoded) return true;
-  if (p.failed) return false;
-  p.failed = true;
-  SDL_Surface* loaded = SDL_LoadBMP(p.file.c_str());
+// The pixels of a sheet's file, decoded by a call that touches nothing
+// shared, so sheets can be decoded on threads of their own.
+Decoded DecodeFile(const std::string& file, int width, int height, bool keyed, uint32_t key) {
+  Decoded out;
+  SDL_Surface* loaded = SDL_LoadBMP(file.c_str());
   if (!loaded) {
-    SayFileRefused(p.file, SDL_GetError());
-    return false;
+    out.refused = SDL_GetError();
+    return out;
   }
   const int w = loaded->w, h = loaded->h;
-  if (w != p.pixels.width || h != p.pixels.height) {
+  if (w != width || h != height) {
     SDL_FreeSurface(loaded);
-    SayFileRefused(p.file, "its pixels are not the size its header declares");
-    return false;
+    out.refused = "its pixels are not the size its header declares";
+    return out;
   }
-  std::vector<uint32_t>& argb = p.pixels.argb;
+  std::vector<uint32_t>& argb = out.argb;
   argb.resize(static_cast<size_t>(w) * h);
   // Straight into our own buffer; a palette picture goes through SDL's own conversion.
   bool converted = false;
@@ -257,13 +265,34 @@ bool Decode(Picture& p) {
   }
   SDL_FreeSurface(loaded);
   if (!converted) {
-    argb = {};
-    return false;
+    out.argb = {};
+    out.refused = "its pixels cannot be converted";
+    return out;
   }
   for (uint32_t& px : argb) {
     const uint32_t rgb = px & 0xFFFFFF;
-    px = p.keyed && rgb == p.key ? rgb : (rgb | 0xFF000000u);
+    px = keyed && rgb == key ? rgb : (rgb | 0xFF000000u);
   }
+  return out;
+}
+
+// The picture's pixels, decoding them (or waiting for their decoding) if
+// not yet done. False (said once on standard error) when it does not decode.
+bool Decode(Picture& p) {
+  if (p.decoded) return true;
+  Decoded d;
+  if (p.decoding.valid()) {
+    d = p.decoding.get();
+  } else {
+    if (p.failed) return false;
+    d = DecodeFile(p.file, p.pixels.width, p.pixels.height, p.keyed, p.key);
+  }
+  if (!d.refused.empty()) {
+    p.failed = true;
+    SayFileRefused(p.file, d.refused);
+    return false;
+  }
+  p.pixels.argb = std::move(d.argb);
   p.decoded = true;
   p.failed = false;
   return true;
@@ -483,9 +512,11 @@ int SetTransColor(int r, int g, int b) {
 }
 
 // A picture that cannot be loaded gives -1, as a missing one does; one that
-// exists but is refused or does not decode is also named on standard error.
-// While nothing is drawn only the header is read: the pixels are decoded
-// when the picture is first drawn.
+// exists but is refused by its header is also named on standard error, and
+// one whose pixels do not decode is named when first drawn (it draws
+// nothing). The header is read at once; while drawing, the pixels are
+// decoded on a thread of their own from the load on, otherwise when first
+// drawn.
 int LoadGraph(const char* fileName, int) {
   auto& s = S();
   if (!s.initialised || !fileName) return -1;
@@ -506,7 +537,9 @@ int LoadGraph(const char* fileName, int) {
   picture->pixels.height = h;
   // Kept to its size only: never decoded, it draws nothing.
   if (!s.picturePixels) picture->failed = true;
-  else if (s.rasterize && !platform::Decode(*picture)) return -1;
+  else if (s.rasterize)
+    picture->decoding = std::async(std::launch::async, platform::DecodeFile, picture->file, w, h, picture->keyed,
+                                   picture->key);
   return platform::AddGraph(platform::Graph{std::move(picture), SDL_Rect{0, 0, w, h}, w, h});
 }
 

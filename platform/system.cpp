@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -98,17 +99,31 @@ bool SoftwareGl(SDL_Renderer* r) {
   return false;
 }
 
+// Whether the machine has a graphics device OpenGL could draw with (a DRM
+// node, or NVIDIA's own driver). Without one, Mesa's OpenGL is drawn by the CPU.
+bool GraphicsDevicePresent() {
+  std::error_code error;
+  return std::filesystem::exists("/dev/dri", error) || std::filesystem::exists("/dev/nvidiactl", error);
+}
+
 // The window's renderer: SDL's choice, unless that is OpenGL drawn by the
 // CPU. Measured in a window on Xvfb (llvmpipe), showing our finished frame
 // through GL took 27-35 % of a core over all threads and 260 ms more to
 // start; SDL's software renderer writing the window's own X framebuffer
-// took 10 %, all of it the main thread's. A renderer named by the user
-// (SDL_RENDER_DRIVER) is kept. Only the finished frame goes through it.
+// took 10 %, all of it the main thread's. Where there is no graphics device
+// SDL's choice is not even tried: loading the GL to ask its name costs some
+// 100 ms of start-up. A renderer named by the user (SDL_RENDER_DRIVER) is
+// kept. Only the finished frame goes through it.
 bool CreateWindowRenderer() {
   State& s = S();
-  s.windowRenderer = SDL_CreateRenderer(s.window, -1, 0);
-  if (s.windowRenderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && SoftwareGl(s.windowRenderer)) {
-    SDL_DestroyRenderer(s.windowRenderer);
+  const bool userChoice = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (!userChoice && !GraphicsDevicePresent()) {
+    s.windowRenderer = nullptr;
+  } else {
+    s.windowRenderer = SDL_CreateRenderer(s.window, -1, 0);
+  }
+  if (!userChoice && (!s.windowRenderer || SoftwareGl(s.windowRenderer))) {
+    if (s.windowRenderer) SDL_DestroyRenderer(s.windowRenderer);
     // The window's framebuffer itself, not a texture of it drawn by GL again.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     s.windowRenderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
