@@ -1,8 +1,10 @@
 // Drawing straight into our own 32-bit frame buffer, pixel for pixel as SDL's
 // software renderer draws the same calls, only without its per-pixel
-// generality: rows of a picture as runs of opaque pixels, and the textured
+// generality: rows of a picture as runs of opaque pixels, turned pictures
+// turned once by SDL's own arithmetic, filled rectangles, and the textured
 // triangles of a quad row by row with stepped divisions. The tests draw
-// whole stages both ways and compare the frames.
+// whole stages, and sweeps of each kind of draw, both ways and compare the
+// frames.
 #pragma once
 
 #include <cstdint>

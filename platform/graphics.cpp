@@ -1,5 +1,7 @@
-// Pictures and drawing over an SDL renderer. Everything is drawn into a
-// 640 x 480 target texture; the frame is scaled into the window at the flip.
+// Pictures and drawing. Every frame is drawn in software into a 640 x 480
+// buffer of our own, mostly by our own drawing (canvas.h) and otherwise by
+// SDL's software renderer over the same buffer; the frame is scaled into the
+// window at the flip.
 #include <SDL.h>
 #include <png.h>
 
@@ -54,7 +56,7 @@ struct Decoded {
 
 // A decoded sheet, shared by its cuts, so deleting either never breaks the
 // other. Its pixels are drawn straight into the frame; SDL gets a texture of
-// them only for the draws it does itself (turned or stretched pictures).
+// them only for the draws it does itself (stretched or mirrored pictures).
 struct Picture {
   std::map<TurnKey, Turned> turned;
   size_t turnedBytes = 0;  // its share of TurnedBytesAll
@@ -538,8 +540,13 @@ int LoadGraph(const char* fileName, int) {
   // Kept to its size only: never decoded, it draws nothing.
   if (!s.picturePixels) picture->failed = true;
   else if (s.rasterize)
-    picture->decoding = std::async(std::launch::async, platform::DecodeFile, picture->file, w, h, picture->keyed,
-                                   picture->key);
+    picture->decoding = std::async(std::launch::async, [file = picture->file, w, h, keyed = picture->keyed,
+                                                        key = picture->key] {
+      platform::Decoded decoded = platform::DecodeFile(file, w, h, keyed, key);
+      // SDL keeps an error buffer for each thread that loads; this thread is not SDL's own, so it frees it.
+      SDL_TLSCleanup();
+      return decoded;
+    });
   return platform::AddGraph(platform::Graph{std::move(picture), SDL_Rect{0, 0, w, h}, w, h});
 }
 
