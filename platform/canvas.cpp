@@ -244,6 +244,50 @@ void DrawRow(const Row& r, Mix mix) {
   if (left > 2) put(i + 2, c2.q);
 }
 
+// A row of opaque texels copied over the frame (transparent ones left out):
+// the same four chains side by side in the lanes of one register.
+void CopyRow(const Row& r) {
+#if defined(__SSE2__)
+  Chain c[4] = {{r.qx, r.rx}};
+  for (int k = 1; k < 4; ++k) {
+    c[k] = c[k - 1];
+    c[k].Step(r.sqx, r.srx, r.area);
+  }
+  const int64_t step4 = 4 * (static_cast<int64_t>(r.sqx) * r.area + r.srx);
+  const int32_t sq4 = static_cast<int32_t>(FloorDiv(step4, r.area));
+  const int32_t sr4 = static_cast<int32_t>(step4 - static_cast<int64_t>(sq4) * r.area);
+  __m128i q = _mm_set_epi32(c[3].q, c[2].q, c[1].q, c[0].q);
+  __m128i rem = _mm_set_epi32(c[3].r, c[2].r, c[1].r, c[0].r);
+  const __m128i stepQ = _mm_set1_epi32(sq4), stepR = _mm_set1_epi32(sr4);
+  const __m128i area = _mm_set1_epi32(r.area), lastRem = _mm_set1_epi32(r.area - 1);
+  const __m128i zero = _mm_setzero_si128();
+  const uint32_t* texels = r.texels;
+  uint32_t* out = r.frame;
+  int32_t i = 0;
+  alignas(16) int32_t at[4];
+  for (; i + 4 <= r.count; i += 4) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), q);
+    const __m128i t = _mm_set_epi32(static_cast<int32_t>(texels[at[3]]), static_cast<int32_t>(texels[at[2]]),
+                                    static_cast<int32_t>(texels[at[1]]), static_cast<int32_t>(texels[at[0]]));
+    __m128i* d = reinterpret_cast<__m128i*>(out + i);
+    const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(t, 24), zero);
+    _mm_storeu_si128(d, _mm_or_si128(_mm_and_si128(clear, _mm_loadu_si128(d)), _mm_andnot_si128(clear, t)));
+    rem = _mm_add_epi32(rem, stepR);
+    q = _mm_add_epi32(q, stepQ);
+    const __m128i carry = _mm_cmpgt_epi32(rem, lastRem);  // all ones where rem >= area
+    rem = _mm_sub_epi32(rem, _mm_and_si128(carry, area));
+    q = _mm_sub_epi32(q, carry);
+  }
+  _mm_store_si128(reinterpret_cast<__m128i*>(at), q);
+  for (int k = 0; i < r.count; ++i, ++k) {
+    const uint32_t t = texels[at[k]];
+    if (t >> 24) out[i] = t;
+  }
+#else
+  DrawRow(r, [](uint32_t t, uint32_t) { return t; });
+#endif
+}
+
 }  // namespace
 
 const RunList& Pixels::OpaqueRuns() {
@@ -569,7 +613,7 @@ void Triangle::Draw(const Frame& frame, const Pixels& picture, bool additive, ui
               });
             else DrawRow(r, [&weighted](uint32_t t, uint32_t dst) { return weighted.Add(t, dst); });
           } else if (alpha == 255) {
-            DrawRow(r, [](uint32_t t, uint32_t) { return t; });
+            CopyRow(r);
           } else {
             DrawRow(r, [&weighted](uint32_t t, uint32_t dst) { return weighted.Blend(t, dst); });
           }
