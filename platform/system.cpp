@@ -201,6 +201,12 @@ int DxLib_Init() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
   Uint32 flags = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
   if (SDL_Init(flags) != 0) return -1;
+  // SDL works out the CPU's features when first asked, and not safely from
+  // two threads at once; pictures decode on threads of their own, so it is
+  // asked here first (a half-made answer once left the sound without its
+  // sample converters).
+  SDL_HasSSE2();
+  SDL_SIMDGetAlignment();
   if (!s.headless) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
 
   Uint32 windowFlags = SDL_WINDOW_HIDDEN;
