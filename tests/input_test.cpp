@@ -156,8 +156,9 @@ TEST_F(Input, FramesArePacedTo17MillisecondsOnEitherClock) {
       ends.push_back(GetNowHiPerformanceCount());
     }
     for (size_t i = 1; i < ends.size(); ++i) {
-      // (Read a moment after the frame's own end: a few microseconds either way.)
-      EXPECT_GE(ends[i] - ends[i - 1], virtualClock ? 17000 : 16980) << (virtualClock ? "virtual" : "real")
+      // (Read a moment after the frame's own end: a busy machine may hold a
+      // read back by a few tens of microseconds, which shortens the next gap.)
+      EXPECT_GE(ends[i] - ends[i - 1], virtualClock ? 17000 : 16800) << (virtualClock ? "virtual" : "real")
                                                                      << " frame " << i;
       if (virtualClock) {
         EXPECT_LT(ends[i] - ends[i - 1], 17050) << "frame " << i;

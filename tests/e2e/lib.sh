@@ -96,15 +96,20 @@ on_title_menu() {
 }
 # Every pass of the game's outer loop begins with the opening demo (after
 # the logos at start-up), which a SHOT press ends: taps the SHOT key ($1, z
-# unless rebound) until the title menu shows, within $2 seconds.
+# unless rebound) until the title menu shows, within $2 seconds. After a tap
+# it looks for the menu for a while before tapping again: a busy machine may
+# take a moment to load the menu, and a second tap on it would start a game.
 reach_title_menu() {
   local key="${1:-z}" deadline=$(( $(date +%s) + ${2:-60} ))
   [ -f "$work/title_logo_ref.png" ] || title_logo_reference
+  on_title_menu && return 0
   while [ "$(date +%s)" -lt "$deadline" ]; do
     running || fail "the game exited before its title menu"
-    on_title_menu && return 0
     tap "$key"
-    sleep 0.2
+    for _ in 1 2 3 4 5 6; do
+      sleep 0.25
+      on_title_menu && return 0
+    done
   done
   fail "the title menu did not appear"
 }
