@@ -208,18 +208,25 @@ struct Chain {
 
 // Four pixels at a time, each stepped on by four pixels' worth in a chain of
 // its own: four short dependency chains instead of one long one.
+struct FourChains {
+  Chain c[4];
+  int32_t sq4, sr4;  // four pixels' step
+  explicit FourChains(const Row& r) : c{{r.qx, r.rx}} {
+    for (int k = 1; k < 4; ++k) {
+      c[k] = c[k - 1];
+      c[k].Step(r.sqx, r.srx, r.area);
+    }
+    const int64_t step4 = 4 * (static_cast<int64_t>(r.sqx) * r.area + r.srx);
+    sq4 = static_cast<int32_t>(FloorDiv(step4, r.area));
+    sr4 = static_cast<int32_t>(step4 - static_cast<int64_t>(sq4) * r.area);
+  }
+};
+
 template <class Mix>
 void DrawRow(const Row& r, Mix mix) {
-  Chain c0{r.qx, r.rx};
-  Chain c1 = c0;
-  c1.Step(r.sqx, r.srx, r.area);
-  Chain c2 = c1;
-  c2.Step(r.sqx, r.srx, r.area);
-  Chain c3 = c2;
-  c3.Step(r.sqx, r.srx, r.area);
-  const int64_t step4 = 4 * (static_cast<int64_t>(r.sqx) * r.area + r.srx);
-  const int32_t sq4 = static_cast<int32_t>(FloorDiv(step4, r.area));
-  const int32_t sr4 = static_cast<int32_t>(step4 - static_cast<int64_t>(sq4) * r.area);
+  const FourChains chains(r);
+  Chain c0 = chains.c[0], c1 = chains.c[1], c2 = chains.c[2], c3 = chains.c[3];
+  const int32_t sq4 = chains.sq4, sr4 = chains.sr4;
   const int32_t area = r.area;
   const uint32_t* texels = r.texels;
   uint32_t* out = r.frame;
@@ -248,17 +255,11 @@ void DrawRow(const Row& r, Mix mix) {
 // the same four chains side by side in the lanes of one register.
 void CopyRow(const Row& r) {
 #if defined(__SSE2__)
-  Chain c[4] = {{r.qx, r.rx}};
-  for (int k = 1; k < 4; ++k) {
-    c[k] = c[k - 1];
-    c[k].Step(r.sqx, r.srx, r.area);
-  }
-  const int64_t step4 = 4 * (static_cast<int64_t>(r.sqx) * r.area + r.srx);
-  const int32_t sq4 = static_cast<int32_t>(FloorDiv(step4, r.area));
-  const int32_t sr4 = static_cast<int32_t>(step4 - static_cast<int64_t>(sq4) * r.area);
+  const FourChains chains(r);
+  const Chain* c = chains.c;
   __m128i q = _mm_set_epi32(c[3].q, c[2].q, c[1].q, c[0].q);
   __m128i rem = _mm_set_epi32(c[3].r, c[2].r, c[1].r, c[0].r);
-  const __m128i stepQ = _mm_set1_epi32(sq4), stepR = _mm_set1_epi32(sr4);
+  const __m128i stepQ = _mm_set1_epi32(chains.sq4), stepR = _mm_set1_epi32(chains.sr4);
   const __m128i area = _mm_set1_epi32(r.area), lastRem = _mm_set1_epi32(r.area - 1);
   const __m128i zero = _mm_setzero_si128();
   const uint32_t* texels = r.texels;
@@ -315,7 +316,7 @@ void CopyRect(const Frame& frame, Pixels& picture, const Rect& src, int x, int y
   const int dx0 = std::max(x, 0), dx1 = std::min(x + src.w, frame.width);
   const int dy0 = std::max(y, 0), dy1 = std::min(y + src.h, frame.height);
   if (dx0 >= dx1 || dy0 >= dy1 || alpha <= 0) return;
-  if (blend == Blend::Alpha && alpha >= 255) blend = Blend::Copy;  // SDL copies opaque texels then
+  if (Copies(blend, alpha)) blend = Blend::Copy;
   const int sx0 = src.x + (dx0 - x), sx1 = src.x + (dx1 - x);
   // Frame pixel of source column sx in a row: row offset + sx.
   const int64_t shift = static_cast<int64_t>(x) - src.x;
@@ -355,57 +356,30 @@ void CopyRect(const Frame& frame, Pixels& picture, const Rect& src, int x, int y
   }
 }
 
+bool Copies(Blend blend, int alpha) { return blend == Blend::Copy || (blend == Blend::Alpha && alpha >= 255); }
+
 void FillRect(const Frame& frame, const Rect& r, Blend blend, uint32_t rgb, int alpha) {
   const Rect area = Intersect(r, Rect{0, 0, frame.width, frame.height});
-  if (area.w <= 0 || area.h <= 0) return;
-  rgb &= 0xFFFFFF;
-  if (blend == Blend::Copy) {
+  if (area.w <= 0 || area.h <= 0 || alpha <= 0) return;
+  const uint32_t colour = (rgb & 0xFFFFFF) | Opaque;
+  if (Copies(blend, alpha)) {
     for (int y = area.y; y < area.y + area.h; ++y) {
       uint32_t* d = frame.pixels + static_cast<int64_t>(y) * frame.pitch + area.x;
-      std::fill(d, d + area.w, rgb | Opaque);
+      std::fill(d, d + area.w, colour);
     }
     return;
   }
-  // SDL weights the colour by alpha once (SDL_BlendFillRects), then blends or adds it.
-  const uint32_t a = static_cast<uint32_t>(std::clamp(alpha, 0, 255)), inverse = 255 - a;
-  const uint32_t r8 = ((rgb >> 16) & 0xFF) * a / 255, g8 = ((rgb >> 8) & 0xFF) * a / 255, b8 = (rgb & 0xFF) * a / 255;
-  const uint32_t weighted = (r8 << 16) | (g8 << 8) | b8;
+  // SDL weights the colour by alpha once (SDL_BlendFillRects), then blends or
+  // adds it: the arithmetic of an opaque texel of that colour drawn at alpha.
+  const Weighted weighted(std::min(alpha, 255));
+  std::array<uint32_t, 64> texels;
+  texels.fill(colour);
   for (int y = area.y; y < area.y + area.h; ++y) {
     uint32_t* d = frame.pixels + static_cast<int64_t>(y) * frame.pitch + area.x;
-    int i = 0;
-    if (blend == Blend::Add) {
-#if defined(__SSE2__)
-      const __m128i c = _mm_set1_epi32(static_cast<int>(weighted));
-      for (; i + 4 <= area.w; i += 4) {
-        __m128i* p = reinterpret_cast<__m128i*>(d + i);
-        _mm_storeu_si128(p, _mm_adds_epu8(_mm_loadu_si128(p), c));
-      }
-#endif
-      for (; i < area.w; ++i) {
-        uint32_t out = d[i];
-        AddSaturated(&out, &weighted, 1);
-        d[i] = out;
-      }
-    } else {
-#if defined(__SSE2__)
-      const __m128i w = _mm_set1_epi16(static_cast<short>(inverse));
-      const __m128i zero = _mm_setzero_si128();
-      const __m128i c16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(weighted | (a << 24))), zero);
-      for (; i + 4 <= area.w; i += 4) {
-        __m128i* p = reinterpret_cast<__m128i*>(d + i);
-        __m128i lo, hi;
-        Weigh(_mm_loadu_si128(p), w, &lo, &hi);
-        _mm_storeu_si128(p, _mm_packus_epi16(_mm_add_epi16(lo, c16), _mm_add_epi16(hi, c16)));
-      }
-#endif
-      for (; i < area.w; ++i) {
-        const uint32_t p = d[i];
-        const uint32_t pa = (p >> 24) * inverse / 255 + a;
-        const uint32_t pr = ((p >> 16) & 0xFF) * inverse / 255 + r8;
-        const uint32_t pg = ((p >> 8) & 0xFF) * inverse / 255 + g8;
-        const uint32_t pb = (p & 0xFF) * inverse / 255 + b8;
-        d[i] = (pa << 24) | (pr << 16) | (pg << 8) | pb;
-      }
+    for (int x = 0; x < area.w; x += static_cast<int>(texels.size())) {
+      const int n = std::min(area.w - x, static_cast<int>(texels.size()));
+      if (blend == Blend::Add) weighted.AddRun(d + x, texels.data(), n);
+      else weighted.BlendRun(d + x, texels.data(), n);
     }
   }
 }

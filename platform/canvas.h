@@ -55,6 +55,10 @@ struct Frame {
 
 enum class Blend { Copy, Alpha, Add };
 
+// Whether a draw of opaque pixels at this blend and alpha copies them: SDL
+// copies opaque texels blended at full alpha.
+bool Copies(Blend blend, int alpha);
+
 // The rectangle src of a picture (inside it) drawn unscaled with its top-left
 // at (x, y), clipped to the frame, transparent pixels left out. Alpha blends
 // and additive draws are weighted by alpha (1 .. 255); opaque says that src

@@ -402,8 +402,7 @@ canvas::Frame OwnFrameCovering(int x, int y, int w, int h) {
 
 // The frame for an unturned, unscaled copy of g with its corner at (x, y).
 canvas::Frame OwnFrameFor(const Graph& g, canvas::Blend blend, int alpha, int x, int y) {
-  const bool copied = blend == canvas::Blend::Copy || (blend == canvas::Blend::Alpha && alpha >= 255);
-  return copied && g.opaque == 1 ? OwnFrameCovering(x, y, g.rect.w, g.rect.h) : OwnFrame();
+  return canvas::Copies(blend, alpha) && g.opaque == 1 ? OwnFrameCovering(x, y, g.rect.w, g.rect.h) : OwnFrame();
 }
 
 // The blend of the current mode for our own drawing; false when nothing would show.
@@ -422,20 +421,6 @@ bool OwnBlend(canvas::Blend* blend, int* alpha) {
       *alpha = 255;
       return true;
   }
-}
-
-// The blend of the current mode for our own fills; false when nothing would show.
-bool OwnFill(canvas::Blend* blend, int* alpha) {
-  const State& s = S();
-  if (s.blendMode != DX_BLENDMODE_ALPHA && s.blendMode != DX_BLENDMODE_ADD) {
-    *blend = canvas::Blend::Copy;
-    *alpha = 255;
-    return true;
-  }
-  if (s.blendParam <= 0) return false;
-  *blend = s.blendMode == DX_BLENDMODE_ADD ? canvas::Blend::Add : canvas::Blend::Alpha;
-  *alpha = ClampParam(s.blendParam);
-  return true;
 }
 
 std::vector<uint32_t> ReadFrame(const uint32_t* pixels, int pitch) {
@@ -610,7 +595,7 @@ int DrawBox(int x1, int y1, int x2, int y2, unsigned int color, int fill) {
   if (fill && platform::OwnDrawing()) {
     platform::canvas::Blend blend;
     int alpha = 0;
-    if (!platform::OwnFill(&blend, &alpha)) return 0;
+    if (!platform::OwnBlend(&blend, &alpha)) return 0;
     platform::canvas::FillRect(platform::OwnFrame(), platform::canvas::Rect{x1, y1, x2 - x1, y2 - y1}, blend, color,
                                alpha);
     S().ownDraws += 1;
@@ -653,7 +638,7 @@ int DrawCircle(int x, int y, int r, unsigned int color, int fill) {
   if (platform::OwnDrawing()) {
     platform::canvas::Blend blend;
     int alpha = 0;
-    if (!platform::OwnFill(&blend, &alpha)) return 0;
+    if (!platform::OwnBlend(&blend, &alpha)) return 0;
     const platform::canvas::Frame frame = platform::OwnFrame();
     for (const SDL_Rect& span : spans)
       platform::canvas::FillRect(frame, platform::canvas::Rect{span.x, span.y, span.w, span.h}, blend, color, alpha);

@@ -33,7 +33,6 @@ uint64_t MonotonicMicros() {
   return static_cast<uint64_t>(t.tv_sec) * 1000000ull + static_cast<uint64_t>(t.tv_nsec) / 1000ull;
 }
 
-
 }  // namespace
 
 uint64_t NowMicros() {
@@ -44,7 +43,7 @@ uint64_t NowMicros() {
     s.virtualMicros += 10;
     return s.virtualMicros;
   }
-  return MonotonicMicros() + s.realClockOffset;
+  return PeekMicros();
 }
 
 void SayFileRefused(const std::string& file, const std::string& why) {
