@@ -288,15 +288,7 @@ TEST_P(StageGround, NoLargeAreaOfTheGroundLooksLikeABulletCore) {
     }
   };
   Hook = &hook;
-  GameMode = 2;
-  Stage = stage;
-  LastStage = 7;
-  MenuPower = 1;
-  MenuShield = 0;
-  MenuRank = 0;
-  WeaponChoice = {0, 0, 0, 0};
-  Difficulty = 1;
-  SetUpGame();
+  testsupport::SetUpPracticeGame(stage, 7, 1);
   RunStageLoop();
   EndGame();
   Hook = nullptr;

@@ -326,15 +326,7 @@ RunLog PlayStageFour() {
   int32_t limits[4];
   for (int d = 0; d < 4; ++d) limits[d] = StageSelectLimit[d];
   // A practice start at stage 4 with power 90.
-  GameMode = 2;
-  MenuRank = 0;
-  MenuPower = 6;
-  MenuShield = 0;
-  WeaponChoice = {0, 0, 0, 0};
-  Difficulty = 1;
-  Stage = 4;
-  LastStage = 7;
-  SetUpGame();
+  testsupport::SetUpPracticeGame(4, 7, 6);
   // Stage 4 does not reseed the generator (stages 1 and 5 do): a practice
   // start takes it as the menu left it. Both runs start from the same one.
   SeedRandom(1);

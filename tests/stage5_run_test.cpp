@@ -230,15 +230,7 @@ RunLog PlayStageFive(bool pictures) {
   platform_test::SetKey(KeyBindings[KeyReset], false);
   // Stage select from stage 5 at full power, as a player who has come this
   // far would have it.
-  GameMode = 2;
-  MenuPower = 8;
-  MenuShield = 0;
-  MenuRank = 0;
-  WeaponChoice = {0, 0, 0, 0};
-  Difficulty = 1;
-  Stage = 5;
-  LastStage = 6;
-  SetUpGame();
+  testsupport::SetUpPracticeGame(5, 6, 8);
   RunStageLoop();
   FrameStepObserver = nullptr;
   Log = nullptr;

@@ -115,15 +115,7 @@ class BulletPictures : public ::testing::Test {
       }
     };
     Hook = &hook;
-    GameMode = 2;
-    Stage = scene.stage;
-    LastStage = 7;
-    MenuPower = 1;
-    MenuShield = 0;
-    MenuRank = 0;
-    WeaponChoice = {0, 0, 0, 0};
-    Difficulty = 1;
-    SetUpGame();
+    testsupport::SetUpPracticeGame(scene.stage, 7, 1);
     // Only stages 1 and 5 reseed: both plays of a scene start alike.
     SeedRandom(1);
     RunStageLoop();

@@ -281,4 +281,16 @@ std::string ArtifactPath(const std::string& name) {
   return (dir / name).string();
 }
 
+void SetUpPracticeGame(int32_t stage, int32_t lastStage, int32_t menuPower) {
+  GameMode = 2;
+  Stage = stage;
+  LastStage = lastStage;
+  MenuPower = menuPower;
+  MenuShield = 0;
+  MenuRank = 0;
+  WeaponChoice = {0, 0, 0, 0};
+  Difficulty = 1;
+  SetUpGame();
+}
+
 }  // namespace testsupport

@@ -97,6 +97,11 @@ bool FileExists(const std::string& path);
 // player parked at (-240, 0) px with 3 lives and its hit circle.
 void ResetPlayField();
 
+// A stage-select game set up from `stage` to `lastStage` on NORMAL at menu
+// power `menuPower` (power 15 a step), no shield, rank 0, the first weapons:
+// what the title menu's stage select hands the stage loop.
+void SetUpPracticeGame(int32_t stage, int32_t lastStage, int32_t menuPower);
+
 // How many draws of the game's generator take it from one state to the
 // other (100000 when the second is not reached that soon).
 int DrawsBetween(uint32_t before, uint32_t after);
