@@ -60,7 +60,5 @@ done
 tap z
 sleep 1
 reach_title_menu
-wmctrl -a KORVEN
-down Escape; sleep 0.3; up Escape
-expect_clean_exit
+quit_from_title_menu
 echo "PASS: the idle title menu started the demo; screenshots of stages 1 to 3 in $shots"

@@ -57,8 +57,7 @@ tap Down; tap Down; tap Down; tap Down; tap j
 tap Up; tap j
 sleep 0.3
 on_title_menu || fail "RETURN did not lead back to the main screen"
-down Escape; sleep 0.3; up Escape
-expect_clean_exit
+quit_from_title_menu
 [ "$(tr -d '\r\n' <"$work/Option/confKey4.dat")" = "36" ] || fail "SHOT was not saved as J (36)"
 echo "SHOT rebound to J and saved"
 
@@ -101,6 +100,5 @@ echo "bright pixels ahead of the robot: $old with Z held, $new with J held"
 tap r
 sleep 0.5
 reach_title_menu j
-down Escape; sleep 0.3; up Escape
-expect_clean_exit
+quit_from_title_menu
 echo "PASS: the rebound SHOT key fires after a restart; screenshots in $shots"

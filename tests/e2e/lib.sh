@@ -114,6 +114,13 @@ reach_title_menu() {
   fail "the title menu did not appear"
 }
 
+# Escape on the title menu ends the program: waits for the exit and checks it.
+quit_from_title_menu() {
+  wmctrl -a KORVEN
+  down Escape; sleep 0.3; up Escape
+  expect_clean_exit
+}
+
 # Closes the window as a window manager does, waits for the exit and checks
 # the exit code and the binding files the shut-down writes.
 expect_clean_exit() {

@@ -111,7 +111,5 @@ reach_title_menu
 menu_is_back || fail "the title menu did not come back after the playback"
 
 # Escape on the menu ends the program.
-wmctrl -a KORVEN
-down Escape; sleep 0.3; up Escape
-expect_clean_exit
+quit_from_title_menu
 echo "PASS: screenshots in $shots"

@@ -101,7 +101,5 @@ running || fail "the game exited after stage 1"
 tap z
 sleep 1
 reach_title_menu
-wmctrl -a KORVEN
-down Escape; sleep 0.3; up Escape
-expect_clean_exit
+quit_from_title_menu
 echo "PASS: stage 1 played in the real window; screenshots in $shots"
